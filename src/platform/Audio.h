@@ -1,0 +1,62 @@
+#pragma once
+// The audio mixer: 32 channels numbered from 1. Sounds (WAV) are decoded into
+// memory; songs (MP3) are streamed, decoded as they play, so two songs can
+// sound together during a cross-fade. The mixer can run on the sound device
+// or be rendered offline into a buffer (tests check fades on the samples).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class AudioClip;  // a loaded sound or an opened stream
+using AudioHandle = std::shared_ptr<AudioClip>;
+
+struct PlayOptions {
+    int channel = 0;   // 0: the first free unreserved channel
+    int loops = 0;     // 0: play once; -1: loop forever; n: n extra times
+    double fadeInMs = 0;
+    std::function<void(int channel, bool completed)> onComplete;  // on the frame thread
+};
+
+class Audio {
+public:
+    static constexpr int kChannels = 32;
+    static constexpr int kSampleRate = 44100;
+
+    virtual ~Audio() = default;
+
+    virtual AudioHandle loadSound(const std::string& file) = 0;   // nullptr when missing
+    virtual AudioHandle loadStream(const std::string& file) = 0;  // nullptr when missing
+
+    // Channels 1..n are kept out of automatic channel choice.
+    virtual int reserveChannels(int n) = 0;
+    // The lowest free channel at or above minChannel (default: first
+    // unreserved); 0 when none.
+    virtual int findFreeChannel(int minChannel = 0) const = 0;
+
+    // Starts the clip; returns the channel, or 0 when it could not play.
+    virtual int play(const AudioHandle& clip, PlayOptions options = {}) = 0;
+    // Channel 0 means every channel.
+    virtual void pause(int channel) = 0;
+    virtual void resume(int channel) = 0;
+    virtual void stop(int channel) = 0;
+    virtual void rewind(int channel) = 0;
+    virtual void setVolume(double volume, int channel) = 0;  // channel 0: master
+    virtual double getVolume(int channel) const = 0;         // channel 0: master
+    // Moves a channel's volume to `volume` over timeMs.
+    virtual void fade(int channel, double timeMs, double volume) = 0;
+    virtual bool isChannelActive(int channel) const = 0;   // playing or paused
+    virtual bool isChannelPlaying(int channel) const = 0;
+    virtual bool isChannelPaused(int channel) const = 0;
+
+    // Offline rendering: mixes `frames` mono frames at 44100 Hz into out.
+    // The engine calls it from the device callback in window runs.
+    virtual void render(float* out, int frames) = 0;
+    // Delivers completion callbacks on the frame thread.
+    virtual void dispatchCompletions() = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,83 @@
+#pragma once
+// The engine the game runs in: owns the display, events, transitions, timers,
+// audio, files, native services, HTTP, device facts and the random generator,
+// and runs the frame loop.
+//
+// Frame order (fixed; screens count frames and depend on it):
+//   1. input events (window events, or the headless script's commands)
+//   2. timers that are due
+//   3. per-frame listeners
+//   4. transitions, then sprite animation
+//   5. audio and HTTP completions
+//   6. drawing
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/Display.h"
+#include "platform/Events.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Native.h"
+#include "platform/Random.h"
+#include "platform/Transitions.h"
+
+namespace plat {
+
+struct EngineOptions {
+    bool headless = true;          // offscreen software target, virtual clock, no sound device
+    int pixelWidth = 540, pixelHeight = 960;
+    Insets safeArea;               // emulated insets in pixels
+    std::string dataDir;           // documents directory; empty: VELLORA_DATA_DIR or the user's pref path
+    std::string assetDir;          // empty: VELLORA_ASSETS or the built-in asset directory
+    bool simulator = false;        // the development environment
+    std::optional<std::uint64_t> seed;  // empty: seeded from the clock
+    std::string windowTitle = "Vellora";
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineOptions& options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineOptions& options() const { return options_; }
+    Display& display();
+    Events& events();
+    Transitions& transitions();
+    Timers& timers();
+    Audio& audio();
+    Files& files();
+    Native& native();
+    Http& http();
+    Random& random();
+    const DeviceInfo& device() const;
+
+    // Milliseconds since start: the real clock in window runs, the virtual
+    // clock (exactly 1000/30 ms per frame) in headless runs.
+    double getTimer() const;
+    std::uint64_t frameCount() const;
+
+    // Runs one frame in the order above (headless: advances the clock first).
+    void step();
+    // Window runs: paces frames at 30 a second until quit is requested.
+    void run();
+    void requestQuit();
+    bool quitRequested() const;
+
+private:
+    struct Impl;
+    EngineOptions options_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The running engine; nullptr before one is made and after it is gone.
+Engine* engine();
+
+constexpr double kFrameMs = 1000.0 / 30.0;
+
+}  // namespace plat

@@ -1,0 +1,41 @@
+#pragma once
+// The phone's native services, as far as a desktop build can offer them:
+// alerts (drawn by the engine as a modal layer), links, e-mail, sharing and
+// the store pages.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct AlertRequest {
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;
+    // Called with the 1-based index of the chosen button, or 0 when the
+    // alert was cancelled.
+    std::function<void(int index)> onComplete;
+};
+
+class Native {
+public:
+    virtual ~Native() = default;
+    // Shows a modal alert above everything. It never blocks the frame loop.
+    virtual void showAlert(AlertRequest alert) = 0;
+    virtual bool alertShowing() const = 0;
+    // Answers the alert on screen as if that button were pressed (tests, scripts).
+    virtual bool answerAlert(int index) = 0;
+    virtual void cancelAlert() = 0;
+
+    virtual bool openURL(const std::string& url) = 0;
+    virtual bool composeEmail(const std::string& to, const std::string& subject, const std::string& body,
+                              const std::string& attachment = {}) = 0;
+    // Desktop: reports itself unavailable.
+    virtual bool canShowShareSheet() const = 0;
+    virtual bool showShareSheet(const std::string& message, const std::string& url,
+                                const std::string& image) = 0;
+    virtual void showStorePage(const std::string& appId) = 0;
+    virtual void requestReview() = 0;
+};
+
+}  // namespace plat
