@@ -55,8 +55,12 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // The root of everything the game draws.
+    // The root of everything the game draws (the scene manager's stage, the
+    // touch blocker and the debug overlay are groups inside it).
     virtual Group& stage() = 0;
+    // Drawn above the stage and hit-tested before it: the engine's own
+    // layers (native alerts, the house ad).
+    virtual Group& systemLayer() = 0;
     virtual const ContentMetrics& metrics() const = 0;
 
     // Factories. Every object is made inside a parent group. A missing image

@@ -222,4 +222,10 @@ public:
     Color stroke{0, 0, 0, 1};
 };
 
+// Called for every object of a subtree that is being removed, before it is
+// detached, so the engine can cancel the object's transitions and drop touch
+// focus. Set by the engine; nullptr means nothing to do.
+using RemovalHook = void (*)(DisplayObject* removed);
+void setRemovalHook(RemovalHook hook);
+
 }  // namespace plat
