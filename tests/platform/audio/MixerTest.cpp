@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -284,14 +286,42 @@ TEST_F(MixerTest, MissingOrBrokenFilesAreNamed) {
     }
 }
 
+// Sets SDL's audio driver for the life of the object.
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* name) {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        had_ = old != nullptr;
+        if (had_) saved_ = old;
+        setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~AudioDriver() { had_ ? setenv("SDL_AUDIODRIVER", saved_.c_str(), 1) : unsetenv("SDL_AUDIODRIVER"); }
+
+private:
+    bool had_ = false;
+    std::string saved_;
+};
+
+TEST_F(MixerTest, OnTheSoundDeviceSoundsPlayOutWithoutRender) {
+    AudioDriver driver("dummy");  // paces its thread like a real card
+    auto live = plat::createMixer(true, dir_.string());
+    ASSERT_TRUE(live->hasDevice());
+    bool completed = false;
+    live->play(live->loadSound(constantWav("c.wav", 2205, 0.5)), opts(0, 0, [&](int, bool c) { completed = c; }));
+    for (int i = 0; i < 300 && live->isChannelActive(0); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(live->isChannelActive(0));
+    live->dispatchCompletions();
+    EXPECT_TRUE(completed);
+}
+
 TEST_F(MixerTest, WithoutASoundDeviceItFallsBackToOfflineMixing) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::unique_ptr<plat::Audio> offline;
     ::testing::internal::CaptureStderr();
-    auto offline = plat::createMixer(true, dir_.string());
+    {
+        AudioDriver driver("no-such-driver");
+        offline = plat::createMixer(true, dir_.string());
+    }
     const std::string err = ::testing::internal::GetCapturedStderr();
-    old ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
     EXPECT_FALSE(offline->hasDevice());
     EXPECT_NE(err.find("mixing offline"), std::string::npos) << err;
     offline->play(offline->loadSound(constantWav("c.wav", 100, 0.5)));
