@@ -27,7 +27,7 @@ int readFormat(mpg123_handle* h) {
 }
 
 // Opens the file once with every output format allowed, to learn its own
-// rate; 0 when it holds no MPEG audio.
+// rate; 0 when it holds no MP3 audio.
 long nativeRate(mpg123_handle* h, const std::string& path, std::string& error) {
     long rate = 0;
     int channels = 0, encoding = 0;
@@ -36,9 +36,14 @@ long nativeRate(mpg123_handle* h, const std::string& path, std::string& error) {
         return 0;
     }
     const int code = mpg123_getformat(h, &rate, &channels, &encoding);
+    // PCM data (a WAV, say) can pass for a layer I or II frame; a song is
+    // layer III, so only that is taken.
+    mpg123_frameinfo2 info{};
+    const bool layer3 = code == MPG123_OK && mpg123_info2(h, &info) == MPG123_OK && info.layer == 3;
     if (code != MPG123_OK) error = code == MPG123_DONE ? "no MPEG audio in the file" : mpg123_strerror(h);
+    else if (!layer3) error = "not MP3 (MPEG layer III) audio";
     mpg123_close(h);
-    return code == MPG123_OK ? rate : 0;
+    return layer3 ? rate : 0;
 }
 
 }  // namespace

@@ -272,12 +272,13 @@ TEST_F(MixerTest, SoundsInOtherFormatsBecomeMono44100) {
 TEST_F(MixerTest, MissingOrBrokenFilesAreNamed) {
     std::ofstream(dir_ / "junk.wav") << "this is not a sound";
     std::ofstream(dir_ / "junk.mp3") << "this is not a song";
+    audiotest::writeWav(dir_ / "sine.wav", 44100, 44100, 1, [](int i, int) { return 0.5 * std::sin(i * 0.0628); });
     struct Case {
         std::string file;
         bool stream;
     };
     for (const Case& c : {Case{"media/nothere.wav", false}, Case{"junk.wav", false},
-                          Case{"media/nothere.mp3", true}, Case{"junk.mp3", true}, Case{"", false}}) {
+                          Case{"media/nothere.mp3", true}, Case{"junk.mp3", true}, Case{"sine.wav", true}, Case{"", false}}) {
         ::testing::internal::CaptureStderr();
         auto clip = c.stream ? mixer->loadStream(c.file) : mixer->loadSound(c.file);
         const std::string err = ::testing::internal::GetCapturedStderr();
