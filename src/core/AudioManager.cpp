@@ -49,7 +49,10 @@ void AudioManager::preloadSongs() {
         s.channel = i + 1;
         s.stream = audio_.loadStream(s.filename);
         if (s.stream) {
-            int ch = audio_.play(s.stream, plat::PlayOptions{.channel = s.channel, .loops = -1});
+            plat::PlayOptions loop;
+            loop.channel = s.channel;
+            loop.loops = -1;
+            int ch = audio_.play(s.stream, loop);
             if (ch > 0) s.channel = ch;
         }
         audio_.pause(s.channel);
@@ -157,7 +160,9 @@ std::optional<int> AudioManager::playSound(const std::string& id) {
     if (!sound->handle) return std::nullopt;
     int ch = effectChannel();
     if (ch <= 0) return std::nullopt;
-    ch = audio_.play(sound->handle, plat::PlayOptions{.channel = ch});
+    plat::PlayOptions once;
+    once.channel = ch;
+    ch = audio_.play(sound->handle, once);
     if (ch <= 0) return std::nullopt;
     startedAt_[ch] = ++playSerial_;
     return ch;
