@@ -314,15 +314,19 @@ def circular_echo(x, delay_s, feedback, taps=5, damp=3000.0):
 
 
 def mix_loop(loop, gains, rng, wet=0.25, rt60=2.0, echo_bus=None,
-             echo=(0.375, 0.33)):
+             echo=(1.0, 0.33)):
+    """Sum the buses, echo one of them, add the room, set the level.
+
+    echo is (delay in beats, feedback). Everything is circular, so the mix
+    stays exactly periodic over the loop.
+    """
     dry = np.zeros(loop.n)
     for bus, g in gains.items():
         if bus in loop.buses:
             dry += g * loop.buses[bus]
     if echo_bus and echo_bus in loop.buses:
         dry += gains[echo_bus] * circular_echo(loop.buses[echo_bus],
-                                               echo[0] * loop.beat * 4 / 1.5,
-                                               echo[1])
+                                               echo[0] * loop.beat, echo[1])
     ir = reverb_ir(min(rt60 * 1.3, loop.seconds() * 0.9), rt60, rng)
     dry_for_verb = dry.copy()
     if "drums" in loop.buses:
@@ -419,7 +423,7 @@ def title_song():
                   ring=1.6)
     gains = {"pad": 1.0, "bass": 0.45, "arp": 1.3, "lead": 1.1}
     return loop, mix_loop(loop, gains, rng, wet=0.42, rt60=2.6,
-                          echo_bus="lead", echo=(0.375, 0.28))
+                          echo_bus="lead", echo=(1.0, 0.28))
 
 
 def ingame_song():
@@ -444,8 +448,8 @@ def ingame_song():
         loop.note("bass", bass, root, at + 1.5, 0.9, 0.4, rng)
         loop.note("bass", bass, root + 7, at + 3.0, 0.8, 0.38, rng)
         for beat in range(4):
-            loop.add("drums", at + beat, soft_kick(0, 0, rng) if beat % 2 == 0
-                     else np.zeros(1), 0.35)
+            if beat % 2 == 0:
+                loop.add("drums", at + beat, soft_kick(0, 0, rng), 0.35)
             loop.add("drums", at + beat + 0.5, shaker(0, 0, rng), 0.05)
             loop.add("drums", at + beat, shaker(0, 0, rng), 0.025)
     # A simple whistle tune over the second half only.
@@ -463,7 +467,7 @@ def ingame_song():
         loop.note("lead", flute, m, bar * 4 + beat, beats * 0.92, 0.13, rng)
     gains = {"pad": 1.0, "mallet": 1.2, "bass": 0.4, "drums": 0.8, "lead": 1.0}
     return loop, mix_loop(loop, gains, rng, wet=0.3, rt60=1.8,
-                          echo_bus="lead", echo=(0.5, 0.25))
+                          echo_bus="lead", echo=(4.0 / 3.0, 0.25))
 
 
 def awards_song():
@@ -504,7 +508,7 @@ def awards_song():
                   rng, bright=0.8)
     gains = {"stab": 1.0, "bass": 0.55, "drums": 0.8, "lead": 1.0}
     return loop, mix_loop(loop, gains, rng, wet=0.28, rt60=1.5,
-                          echo_bus="lead", echo=(0.375, 0.2))
+                          echo_bus="lead", echo=(1.0, 0.2))
 
 
 # ----------------------------------------------------------------- sounds
