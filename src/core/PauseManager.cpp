@@ -1,8 +1,18 @@
 #include "core/PauseManager.h"
 
+#include "core/AudioManager.h"
 #include "core/UserData.h"
 
 std::unique_ptr<PauseManager> PAU;
+
+PauseManager::PauseManager() {
+    audio_.pauseAll = [] {
+        if (AUD) AUD->pauseAll();
+    };
+    audio_.resume = [] {
+        if (AUD) AUD->resume();
+    };
+}
 
 void PauseManager::init() {
     isAppActive = true;

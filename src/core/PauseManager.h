@@ -7,13 +7,14 @@
 
 class PauseManager {
 public:
-    // Audio hooks. The audio manager fills them when it is created
-    // (pauseAll: pause every channel; resume: resume what was paused); while
-    // they are empty there is no audio to pause.
+    // What pausing and resuming do to audio. By default they go to the audio
+    // manager when it exists; tests put their own in.
     struct AudioHooks {
         std::function<void()> pauseAll;
         std::function<void()> resume;
     };
+
+    PauseManager();
 
     void init();
     void startApp() {}

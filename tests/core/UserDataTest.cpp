@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 #include <random>
 
 #include "TestFiles.h"
+#include "platform/services/LocalFiles.h"
 
 namespace {
 
@@ -169,6 +171,27 @@ TEST_F(UserDataFixture, InterruptedSaveLeavesTheOldFile) {
     reloaded.createDefaults(UserData::makeDefaults(kBoards));
     EXPECT_TRUE(reloaded.load());
     EXPECT_EQ(reloaded.data->launchCount, 5);
+}
+
+TEST(UserData, EngineFilesKeepTheOldFileWhenASaveDies) {
+    TestFiles scratch;  // only for its fresh directory
+    const std::string dir = scratch.path("docs", plat::BaseDir::Documents);
+    plat::LocalFiles files{dir, dir};
+    UserData usr{&files};
+    usr.createDefaults(UserData::makeDefaults(kBoards));
+    usr.init();
+    usr.data->wantMusic = false;
+    ASSERT_TRUE(usr.save());
+
+    // A save that died half way leaves only a partial temporary file.
+    std::ofstream(usr.filePath() + ".tmp") << R"({"wantMusic": tr)";
+    UserData next{&files};
+    next.createDefaults(UserData::makeDefaults(kBoards));
+    ASSERT_TRUE(next.load());
+    EXPECT_FALSE(next.data->wantMusic);
+    next.data->wantMusic = true;
+    EXPECT_TRUE(next.save());
+    EXPECT_TRUE(json::parse(*files.read(usr.filePath()))["wantMusic"].get<bool>());
 }
 
 TEST_F(UserDataFixture, FailedWriteReportsFalse) {
