@@ -73,3 +73,31 @@ TEST(ScreenMetrics, ReportWritesSixTabSeparatedLines) {
 }
 
 }  // namespace
+
+#include "TestEngine.h"
+#include "core/Screen.h"
+
+namespace {
+
+TEST(ScreenMetricsOnEngine, MeasuresTheEngineDisplay) {
+    TestEngine te;  // 540 x 960 pixels
+    ScreenMetrics scr;
+    scr.init();
+    EXPECT_DOUBLE_EQ(scr.SCREEN_WIDTH, te.engine->display().metrics().actualContentWidth);
+    EXPECT_DOUBLE_EQ(scr.SCREEN_HEIGHT, te.engine->display().metrics().actualContentHeight);
+    EXPECT_NEAR(scr.SCREEN_HEIGHT, 853.33, 0.01);
+
+    Screen s;
+    EXPECT_DOUBLE_EQ(s.width, scr.SCREEN_WIDTH);
+    EXPECT_DOUBLE_EQ(s.safe.height, s.height);  // no emulated notch
+
+    // After a resize both hold the new measurements.
+    te.engine->display().resize(768, 1024);
+    scr.init();
+    s.refresh(te.engine->display().metrics());
+    EXPECT_NEAR(scr.SCREEN_HEIGHT, 640, 1e-9);
+    EXPECT_NEAR(s.height, 640, 1e-9);
+    EXPECT_NEAR(s.safe.maxY, 640, 1e-9);
+}
+
+}  // namespace

@@ -305,3 +305,25 @@ TEST_F(UserDataFixture, InitReplacesTheWholeRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserDataFixture, BackgroundTintColoursTheImage) {
+    plat::Group parent;
+    auto image = std::make_shared<plat::Rect>();
+    parent.adopt(image);
+    usr.applyBackgroundTint(*image);  // no data yet: the default tint
+    EXPECT_FLOAT_EQ(image->fill.r, 0.96f);
+    EXPECT_FLOAT_EQ(image->fill.g, 0.85f);
+    EXPECT_FLOAT_EQ(image->fill.b, 0.6f);
+    usr.init();
+    usr.data->backgroundTint = {0.2, 0.4, 0.8};
+    image->fill.a = 0.5f;
+    usr.applyBackgroundTint(*image);
+    EXPECT_FLOAT_EQ(image->fill.r, 0.2f);
+    EXPECT_FLOAT_EQ(image->fill.g, 0.4f);
+    EXPECT_FLOAT_EQ(image->fill.b, 0.8f);
+    EXPECT_FLOAT_EQ(image->fill.a, 0.5f);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <map>
 #include <regex>
 #include <set>
@@ -301,6 +303,68 @@ TEST(Utility, NumberToText) {
     EXPECT_EQ(Utility::numberToText(-12), "-12");
     EXPECT_EQ(Utility::numberToText(853.3333333333334), "853.33333333333");
     EXPECT_EQ(Utility::numberToText(0.5), "0.5");
+}
+
+}  // namespace
+
+// --- on a running engine -------------------------------------------------------
+
+#include "TestEngine.h"
+#include "platform/Display.h"
+
+namespace {
+
+TEST(UtilityOnEngine, UsesTheSeededGeneratorAfterOneDiscard) {
+    TestEngine te{5};
+    Utility utl;
+    plat::Random expected{5};
+    expected.real();
+    EXPECT_DOUBLE_EQ(utl.drandom(), expected.real());
+    EXPECT_EQ(&utl.random(), &te.engine->random());
+}
+
+TEST(UtilityOnEngine, TracesTheEngineClock) {
+    TestEngine te;
+    for (int i = 0; i < 30; ++i) te.engine->step();
+    std::ostringstream out;
+    Utility utl{out, [&] { return te.engine->getTimer(); }, te.engine->random()};
+    utl.trace("SYS", "tick");
+    const auto t = static_cast<long long>(std::floor(te.engine->getTimer()));
+    EXPECT_EQ(out.str(), "#KWBN# SYS tick (@ " + std::to_string(t) + " ^ " + std::to_string(t) + ")\n");
+    EXPECT_NEAR(te.engine->getTimer(), 1000, 1e-6);
+}
+
+TEST(UtilityOnEngine, SafelyRemoveTakesObjectsOffTheDisplay) {
+    TestEngine te;
+    plat::Display& display = te.engine->display();
+    auto group = display.newGroup(display.stage());
+    std::map<std::string, plat::Ref<plat::DisplayObject>> views{
+        {"a", display.newRect(*group, 0, 0, 10, 10)},
+        {"b", display.newCircle(*group, 0, 0, 5)},
+    };
+    std::vector<plat::Ref<plat::Rect>> list{display.newRect(*group, 0, 0, 1, 1)};
+    ASSERT_EQ(group->numChildren(), 3);
+    Utility::safelyRemove(views);
+    Utility::safelyRemove(list);
+    EXPECT_TRUE(views.empty());
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(group->numChildren(), 0);
+}
+
+TEST(UtilityOnEngine, TakeScreenShotSavesAPngInTheDocuments) {
+    TestEngine te;
+    te.engine->step();
+    std::ostringstream out;
+    Utility utl{out, nullptr, te.engine->random()};
+    const std::time_t before = std::time(nullptr);
+    ASSERT_TRUE(utl.takeScreenShot());
+    // The name is taken from the clock: one of the seconds around the call.
+    bool found = false;
+    for (std::time_t t = before; t <= std::time(nullptr) && !found; ++t) {
+        found = te.engine->files().exists(
+            te.engine->files().path(Utility::screenShotName(t), plat::BaseDir::Documents));
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace
