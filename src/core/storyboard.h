@@ -21,12 +21,14 @@
 
 // Options of gotoScene, showOverlay and the hide operations.
 struct SceneOptions {
-    std::optional<std::string> effect;   // a key of effectList
-    std::optional<double> time;          // ms
-    nlohmann::json params;               // handed to the scenes' events; null: none
-    bool isModal = false;                // showOverlay: backdrop under the overlay
-    double modalAlpha = 0;               // showOverlay: opacity of the backdrop
-    std::string modalParentName;         // showOverlay: the scene told of begin and end
+    // Every member has an initialiser, so designated initialisers may name
+    // any subset of them without a warning.
+    std::optional<std::string> effect = {};  // a key of effectList
+    std::optional<double> time = {};         // ms
+    nlohmann::json params = nullptr;         // handed to the scenes' events; null: none
+    bool isModal = false;                    // showOverlay: backdrop under the overlay
+    double modalAlpha = 0;                   // showOverlay: opacity of the backdrop
+    std::string modalParentName = {};        // showOverlay: the scene told of begin and end
 };
 
 // One half of an effect: start and end values of the view's properties.
