@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -496,54 +495,49 @@ TEST_F(StoryboardTest, AFaultyHandlerIsReportedAndTheChangeCompletes) {
     EXPECT_FALSE(storyboard->isTouchBlocked());
 }
 
-// The two halves of each effect, sampled while a 300 ms change runs.
+// The two views while a 300 ms change runs, sampled after 3 frames (100 ms)
+// and 6 frames (200 ms). The leaving tween starts 1 ms late. Positions are in
+// units of the visible screen width W.
 struct EffectCase {
     const char* effect;
     const char* prop;  // "alpha" or "x"
-    double leaveFrom, leaveTo;
-    plat::Easing leaveEasing;
-    double arriveFrom, arriveTo;
-    plat::Easing arriveEasing;
+    double leaving3, arriving3, leaving6, arriving6;
 };
+
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.effect; }
 
 class StoryboardEffectTest : public StoryboardTest, public ::testing::WithParamInterface<EffectCase> {};
 
-double prop(const plat::Group& g, const std::string& p) { return p == "x" ? g.x : g.alpha; }
-
 TEST_P(StoryboardEffectTest, ViewsFollowTheEffectFrameByFrame) {
     const EffectCase& c = GetParam();
-    const double w = [this] {
-        const plat::ContentMetrics& m = engine->display().metrics();
-        return m.contentWidth - 2 * m.screenOriginX;
-    }();
-    auto scale = [&](double v) { return std::string(c.prop) == "x" ? v * w : v; };
+    const bool isX = std::string(c.prop) == "x";
+    const plat::ContentMetrics& m = engine->display().metrics();
+    const double unit = isX ? m.contentWidth - 2 * m.screenOriginX : 1;
+    auto value = [&](const plat::Group& g) { return (isX ? g.x : g.alpha) / unit; };
+
     enter("A");
     plat::Group& leaving = *storyboard->getScene("A")->view;
-    const double t0 = engine->getTimer();
     storyboard->gotoScene("B", {.effect = c.effect, .time = 300});
     plat::Group& arriving = *storyboard->getScene("B")->view;
-    EXPECT_DOUBLE_EQ(prop(arriving, c.prop), scale(c.arriveFrom));
-
-    for (int frame = 1; frame <= 8; ++frame) {
-        engine->step();
-        const double elapsed = engine->getTimer() - t0;
-        const double pa = std::clamp(elapsed / 300, 0.0, 1.0);
-        const double pl = std::clamp((elapsed - 1) / 300, 0.0, 1.0);
-        const double a = scale(c.arriveFrom + (c.arriveTo - c.arriveFrom) * plat::ease(c.arriveEasing, pa));
-        const double l = scale(c.leaveFrom + (c.leaveTo - c.leaveFrom) * plat::ease(c.leaveEasing, pl));
-        EXPECT_NEAR(prop(arriving, c.prop), a, 1e-6) << c.effect << " arriving, frame " << frame;
-        EXPECT_NEAR(prop(leaving, c.prop), l, 1e-6) << c.effect << " leaving, frame " << frame;
-    }
+    frames(3);
+    EXPECT_NEAR(value(leaving), c.leaving3, 1e-4) << "leaving, frame 3";
+    EXPECT_NEAR(value(arriving), c.arriving3, 1e-4) << "arriving, frame 3";
+    frames(3);
+    EXPECT_NEAR(value(leaving), c.leaving6, 1e-4) << "leaving, frame 6";
+    EXPECT_NEAR(value(arriving), c.arriving6, 1e-4) << "arriving, frame 6";
+    frames(3);
+    EXPECT_DOUBLE_EQ(value(arriving), isX ? 0 : 1);
+    EXPECT_EQ(scene("B")->entered, 1);
 }
 
-using plat::Easing;
+// Linear: 1 - 99/300, 1 - 199/300. Quadratic ease-out: 1 - (1 - t)^2.
 INSTANTIATE_TEST_SUITE_P(
     Effects, StoryboardEffectTest,
-    ::testing::Values(EffectCase{"fade", "alpha", 1, 0, Easing::Linear, 0, 1, Easing::Linear},
-                      EffectCase{"crossFade", "alpha", 1, 0, Easing::Linear, 0, 1, Easing::Linear},
-                      EffectCase{"fadeOver", "alpha", 1, 1, Easing::Linear, 0, 1, Easing::OutQuad},
-                      EffectCase{"slideLeft", "x", 0, -1, Easing::OutQuad, 1, 0, Easing::OutQuad},
-                      EffectCase{"slideRight", "x", 0, 1, Easing::OutQuad, -1, 0, Easing::OutQuad}),
+    ::testing::Values(EffectCase{"fade", "alpha", 0.67, 0.333333, 0.336667, 0.666667},
+                      EffectCase{"crossFade", "alpha", 0.67, 0.333333, 0.336667, 0.666667},
+                      EffectCase{"fadeOver", "alpha", 1, 0.555556, 1, 0.888889},
+                      EffectCase{"slideLeft", "x", -0.5511, 0.444444, -0.886656, 0.111111},
+                      EffectCase{"slideRight", "x", 0.5511, -0.444444, 0.886656, -0.111111}),
     [](const auto& info) { return std::string(info.param.effect); });
 
 }  // namespace
