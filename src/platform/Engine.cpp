@@ -18,7 +18,7 @@
 #include "platform/services/DesktopNative.h"
 #include "platform/services/DeviceProbe.h"
 #include "platform/services/LocalFiles.h"
-#include "platform/services/SilentAudio.h"
+#include "platform/audio/Mixer.h"
 
 namespace plat {
 namespace {
@@ -76,7 +76,7 @@ struct Engine::Impl {
           events(*display, clock),
           transitions(clock, events.guard()),
           timers(clock, events.guard()),
-          audio(std::make_unique<SilentAudio>()),
+          audio(createMixer(!o.headless, assetDir)),
           files(resolveDataDir(o), assetDir),
           http(events.guard()),
           native(*display, events.guard(), o.headless),
@@ -103,13 +103,17 @@ struct Engine::Impl {
 };
 
 namespace {
-Engine::Impl* g_impl = nullptr;
+// What the removal hook (a plain function) reaches while an engine runs.
+struct RemovalTargets {
+    TransitionManager* transitions = nullptr;
+    EventHub* events = nullptr;
+} g_removal;
 
 // A removed object takes its tweens and the touch focus with it.
 void onObjectRemoved(DisplayObject* removed) {
-    if (!g_impl || !removed) return;
-    g_impl->transitions.cancelFor(removed);
-    g_impl->events.objectRemoved(removed);
+    if (!removed || !g_removal.transitions) return;
+    g_removal.transitions->cancelFor(removed);
+    g_removal.events->objectRemoved(removed);
 }
 }  // namespace
 
@@ -121,14 +125,14 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         impl_->pump = std::make_unique<SdlEventPump>(*impl_->display, impl_->events, [this] { requestQuit(); });
     }
     impl_->events.setUnhandledBack([this] { requestQuit(); });
-    g_impl = impl_.get();
+    g_removal = {&impl_->transitions, &impl_->events};
     g_engine = this;
     setRemovalHook(onObjectRemoved);
 }
 
 Engine::~Engine() {
     setRemovalHook(nullptr);
-    g_impl = nullptr;
+    g_removal = {};
     g_engine = nullptr;
     impl_.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);

@@ -32,9 +32,9 @@ std::string captureStackTrace(int skipFrames) {
     std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, n), std::free);
     std::string out;
     for (int i = skipFrames; i < n; ++i) {
-        out += "#" + std::to_string(i - skipFrames) + " ";
-        out += symbols ? demangleLine(symbols.get()[i]) : std::string("?");
-        out += '\n';
+        out.append("#").append(std::to_string(i - skipFrames)).append(" ");
+        out.append(symbols ? demangleLine(symbols.get()[i]) : std::string("?"));
+        out.push_back('\n');
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace plat {
 
@@ -55,12 +56,14 @@ bool DesktopNative::openURL(const std::string& url) {
     return true;
 }
 
-std::string DesktopNative::urlEncode(const std::string& s) {
+std::string DesktopNative::urlEncode(const std::string& s) { return encode(s, ""); }
+
+std::string DesktopNative::encode(const std::string& s, const char* alsoPlain) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
         bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '_' || c == '.' || c == '~';
+                     c == '_' || c == '.' || c == '~' || (c && std::strchr(alsoPlain, c));
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -73,9 +76,7 @@ std::string DesktopNative::urlEncode(const std::string& s) {
 }
 
 std::string DesktopNative::mailtoLink(const std::string& to, const std::string& subject, const std::string& body) {
-    std::string address = urlEncode(to);
-    for (std::size_t at; (at = address.find("%40")) != std::string::npos;) address.replace(at, 3, "@");
-    std::string link = "mailto:" + address;
+    std::string link = "mailto:" + encode(to, "@");
     link += "?subject=" + urlEncode(subject);
     link += "&body=" + urlEncode(body);
     return link;

@@ -3,6 +3,7 @@
 // the system's browser, e-mail as a mailto: link; sharing and store pages are
 // not available and only logged.
 #include <deque>
+#include <optional>
 
 #include "platform/Native.h"
 #include "platform/events/ErrorGuard.h"
@@ -33,6 +34,7 @@ public:
     static std::string mailtoLink(const std::string& to, const std::string& subject, const std::string& body);
 
 private:
+    static std::string encode(const std::string& s, const char* alsoPlain);
     void showNext();
     void finish(int index);
 
