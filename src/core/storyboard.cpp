@@ -414,6 +414,7 @@ void Storyboard::removeScene(const std::string& sceneName) {
     if (plat::Group* v = scene->view.get()) v->removeSelf();
     scene->view.reset();
     scene->modalRect.reset();
+    refreshBlocker();  // a shown overlay's hide tween went with its view
 }
 
 void Storyboard::removeAll() {

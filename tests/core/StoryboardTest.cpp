@@ -271,6 +271,19 @@ TEST_F(StoryboardTest, OverlayWithAMissingParentTellsNobody) {
     EXPECT_EQ(storyboard->getTopmostScene(), nullptr);
 }
 
+TEST_F(StoryboardTest, RemovingAShownOverlayEndsItWithoutTellingTheParent) {
+    enter("A");
+    storyboard->showOverlay("O1", {.isModal = true});
+    settle();
+    journal.take();
+    storyboard->removeScene("O1");
+    EXPECT_EQ(journal.take(), (Lines{"O1.exitScene", "O1.destroyScene"}));
+    EXPECT_EQ(storyboard->getOverlayCount(), 0);
+    EXPECT_FALSE(storyboard->isTouchBlocked());
+    settle();
+    EXPECT_TRUE(journal.lines.empty());
+}
+
 TEST_F(StoryboardTest, HideOperationsWithNothingToHideDoNothing) {
     enter("A");
     storyboard->hideOverlay();
