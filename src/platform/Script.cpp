@@ -130,6 +130,17 @@ void Script::feed(Engine& engine) {
     }
 }
 
+// The screen as last drawn, one pixel per content unit (480 wide).
+bool Script::saveScreenshot(Engine& engine, const std::string& file) {
+    Display& display = engine.display();
+    if (engine.frameCount() <= 1) display.render();  // nothing drawn yet
+    auto shot = display.captureScreen(display.systemLayer());
+    if (!shot) return false;
+    bool ok = display.save(*shot, file);
+    shot->removeSelf();
+    return ok;
+}
+
 std::string Script::where(const Command& c) const { return source_ + ":" + std::to_string(c.line) + ": "; }
 
 bool Script::run(const Command& c, Engine& engine) {
@@ -148,8 +159,7 @@ bool Script::run(const Command& c, Engine& engine) {
             break;
         case Op::Wait: break;
         case Op::Screenshot:
-            if (engine.frameCount() <= 1) engine.display().render();  // nothing drawn yet
-            if (!engine.display().saveScreen(c.text)) {
+            if (!saveScreenshot(engine, c.text)) {
                 error_ = where(c) + "cannot save the screen to " + c.text;
                 return false;
             }

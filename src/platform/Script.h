@@ -3,7 +3,7 @@
 //   press X Y | move X Y | release X Y | tap X Y   (content coordinates)
 //   key NAME          key down then up
 //   wait N            let N frames pass
-//   screenshot FILE   save the screen as last drawn (.png or JPEG)
+//   screenshot FILE   save the screen as last drawn, 480 wide (.png or JPEG)
 //   answer N          press button N of the open alert (0 cancels it)
 //   quit
 // Blank lines and lines starting with # are ignored.
@@ -44,6 +44,7 @@ public:
 
 private:
     bool run(const Command& c, Engine& engine);
+    static bool saveScreenshot(Engine& engine, const std::string& file);
     std::string where(const Command& c) const;
 
     std::string source_;
