@@ -30,7 +30,6 @@ void GeometryPainter::draw(DisplayObject& obj, const Affine& parentToTarget, dou
     targetH_ = targetHeight;
     clipOn_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    drawCalls_ = 0;
     drawNode(obj, parentToTarget, parentAlpha, ignoreOwnVisibility);
 }
 
