@@ -440,3 +440,23 @@ TEST(SdlDisplayLifetime, TexturesHeldAfterTheDisplayIsGoneAreSafe) {
     EXPECT_EQ(sheet->texture->sdl(), nullptr);
     sheet.reset();  // must not touch the renderer that is gone
 }
+
+TEST(SdlDisplayWindow, DrawsThroughAWindowAndReadsTheLastFrameBack) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
+    ScratchDir dir;
+    EngineOptions o = headless(200, 300);
+    o.headless = false;
+    SdlDisplay d(o, dir.str());
+    ASSERT_NE(d.window(), nullptr);
+    EXPECT_NE(d.windowId(), 0u);
+    EXPECT_DOUBLE_EQ(d.metrics().contentHeight, 720);
+    auto r = d.newRect(d.stage(), 240, 360, 100, 100);
+    r->fill = {0, 1, 0, 1};
+    d.render();
+    expectRgb(d.readPixel(100, 150), 0, 255, 0);
+    expectRgb(d.readPixel(10, 10), 0, 0, 0);
+    d.resize(400, 300);
+    d.render();
+    EXPECT_DOUBLE_EQ(d.metrics().contentHeight, 360);
+    expectRgb(d.readPixel(200, 299), 0, 255, 0);
+}
