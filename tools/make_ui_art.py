@@ -415,9 +415,21 @@ def g_small_star(cx, cy, r):
 
 def g_question(cx, cy):
     def draw(m):
-        m.ring(cx, cy, 14, 2.8)
-        m.text(cx, cy + 0.5, "?", 22)
+        m.ring(cx, cy, 12.5, 2.6)
+        m.text(cx, cy + 0.5, "?", 19)
     return draw
+
+
+def drop_inner_dot(img, mid_y):
+    """The face's zero has a dot in its middle; the digit displays want a
+    plain oval. Keeps only the stroke connected to the outer ring."""
+    from PIL import ImageChops, ImageDraw, ImageFilter
+    binary = img.point(lambda v: 255 if v > 127 else 0)
+    row = [binary.getpixel((x, mid_y)) for x in range(img.width)]
+    ring_x = row.index(255)
+    ImageDraw.floodfill(binary, (ring_x, mid_y), 128)
+    loose = binary.point(lambda v: 255 if v == 255 else 0).filter(ImageFilter.MaxFilter(7))
+    return ImageChops.subtract(img, loose)
 
 
 def digit_frames(w, h, big):
@@ -448,8 +460,7 @@ def digit_frames(w, h, big):
                 draw = ImageDraw.Draw(big_img)
                 draw.text((big_img.width / 2, 10 - top), ch, font=f, fill=255, anchor="ms")
                 if ch == "0":
-                    # the face's zero has a dot in its middle; the counters want a plain oval
-                    draw.floodfill((big_img.width // 2, 10 + gh // 2), 0)
+                    big_img = drop_inner_dot(big_img, 10 + gh // 2)
                 tw = max(1, int(round(big_img.width * scale * sx * SS)))
                 th = max(1, int(round(big_img.height * scale * SS)))
                 small = big_img.resize((tw, th), Image.LANCZOS)
@@ -798,7 +809,7 @@ def main():
     write_sheet(os.path.join(IMAGES, "uisheet.png"), os.path.join(IMAGES, "uisheet.json"),
                 frame_table(), SHEET, SHEET)
     write_palette_sheet()
-    info = text_plate(125, 61, "buttonInfo", "SCORING", 21, g_question(25, 29.5), text_x=78)()
+    info = text_plate(125, 61, "buttonInfo", "SCORING", 19, g_question(23, 29.5), text_x=80)()
     save_png(info, os.path.join(IMAGES, "buttonInfo.png"))
     print("images/buttonInfo.png")
 
