@@ -31,7 +31,7 @@ protected:
         engine = std::make_unique<plat::Engine>(o);
     }
     void startNetwork() {
-        net = std::make_unique<plat::HouseAdNetwork>(engine->display(), engine->timers(), engine->random());
+        net = std::make_unique<plat::HouseAdNetwork>(engine->display(), engine->events(), engine->timers(), engine->random());
         net->init([this](const plat::AdEvent& e) { events.push_back(e.phase); }, {});
     }
     // A folder of assets holding one banner drawn here.
@@ -123,6 +123,26 @@ TEST_F(HouseAdNetworkTest, ReportsLikeANetworkAndShowsABannerUntilClosed) {
     EXPECT_EQ(touchesBelow, 1) << "touches reach the game again";
 }
 
+TEST_F(HouseAdNetworkTest, BackKeyClosesTheAdBeforeTheGameHearsIt) {
+    start();
+    int gameKeys = 0;
+    engine->events().addKeyListener([&](const plat::KeyEvent&) { return ++gameKeys, true; });
+    startNetwork();
+    net->loadInterstitial({});
+    net->showInterstitial();
+    engine->events().injectKey("back", plat::KeyPhase::Down);
+    step();
+    EXPECT_TRUE(net->layer());
+    engine->events().injectKey("back", plat::KeyPhase::Up);
+    step(2);
+    EXPECT_FALSE(net->layer());
+    EXPECT_EQ(events.back(), "closed");
+    EXPECT_EQ(gameKeys, 0);
+    engine->events().injectKey("back", plat::KeyPhase::Up);
+    step();
+    EXPECT_EQ(gameKeys, 1) << "the key is the game's again";
+}
+
 TEST_F(HouseAdNetworkTest, WithoutBannersShowsADrawnCard) {
     start(files.path("empty-assets", plat::BaseDir::Resource));
     startNetwork();
@@ -137,7 +157,7 @@ TEST_F(HouseAdNetworkTest, WithoutBannersShowsADrawnCard) {
 
 TEST_F(HouseAdNetworkTest, NothingLoadsBeforeInitAndNothingShowsUnloaded) {
     start();
-    net = std::make_unique<plat::HouseAdNetwork>(engine->display(), engine->timers(), engine->random());
+    net = std::make_unique<plat::HouseAdNetwork>(engine->display(), engine->events(), engine->timers(), engine->random());
     net->loadInterstitial({});
     EXPECT_EQ(net->isInterstitialLoaded(), false);
     net->showInterstitial();
