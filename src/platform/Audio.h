@@ -18,7 +18,7 @@ struct PlayOptions {
     int channel = 0;   // 0: the first free unreserved channel
     int loops = 0;     // 0: play once; -1: loop forever; n: n extra times
     double fadeInMs = 0;
-    std::function<void(int channel, bool completed)> onComplete;  // on the frame thread
+    std::function<void(int channel, bool completed)> onComplete = {};  // on the frame thread
 };
 
 class Audio {
