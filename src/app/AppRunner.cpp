@@ -1,5 +1,7 @@
 #include "app/AppRunner.h"
 
+#include "game/BoardLayouts.h"
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -44,6 +46,10 @@ int handleInfoOptions(const CommandLineResult& parsed, const std::string& progra
     }
     if (parsed.options.version) {
         std::printf("%s\n", versionText().c_str());
+        return 0;
+    }
+    if (parsed.options.listBoards) {
+        std::printf("%s\n", catalogueJson().c_str());
         return 0;
     }
     return -1;

@@ -68,6 +68,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             cl.help = true;
         } else if (a == "--version") {
             cl.version = true;
+        } else if (a == "--list-boards") {
+            cl.listBoards = true;
         } else if (a == "--headless") {
             cl.engine.headless = true;
         } else if (a == "--simulator") {
@@ -111,6 +113,7 @@ std::string usageText(const std::string& program) {
     return "Usage: " + program + " [options]\n"
            "  --help                 show this text\n"
            "  --version              show the version\n"
+           "  --list-boards          print the board catalogue as JSON and exit\n"
            "  --device KIND          phone (540x960, the default), tablet (768x1024) or WIDTHxHEIGHT\n"
            "  --safe-area T,B,L,R    emulated safe-area insets in pixels\n"
            "  --data-dir DIR         where settings are kept (default: the user's data directory)\n"

@@ -11,6 +11,7 @@ struct CommandLine {
     std::string script;          // headless input script
     bool help = false;
     bool version = false;
+    bool listBoards = false;     // print the board catalogue as JSON and exit
 };
 
 struct CommandLineResult {
