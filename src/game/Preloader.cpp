@@ -49,7 +49,7 @@ void Preloader::audio() {
 }
 
 void Preloader::images() {
-    // if (CSH) CSH->init();  // images, UI and layout sheets, sprite specifications
+    // if (CSH) CSH->init();  // images, UI and layout sheets, sprite sequences
 }
 
 void Preloader::coreSecondHalf() {
