@@ -7,6 +7,7 @@
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
+#include "game/BoardLayouts.h"
 
 std::unique_ptr<class Preloader> Preloader;
 
@@ -28,7 +29,7 @@ void Preloader::preload() {
 
 std::vector<std::string> Preloader::catalogueKeys() {
     std::vector<std::string> keys;
-    // for (const BoardLayout& layout : BoardLayouts::all()) keys.push_back(layout.key);
+    for (const BoardLayout& layout : BoardLayouts::all()) keys.push_back(layout.key);
     return keys;
 }
 
