@@ -173,17 +173,26 @@ const Effect& Storyboard::effectFor(const std::string& effectName) const {
     return it == effectList.end() ? none : it->second;
 }
 
-// Sets the view to the arriving start values and tweens it to the end
-// values; absent values are the view at rest.
-void Storyboard::arrive(plat::Group& view, const Effect& effect, double time,
-                        std::function<void()> done) {
-    const EffectHalf h = effect.to.value_or(EffectHalf{});
+namespace {
+
+// Puts a view at an effect half's start values; absent ones: at rest.
+void placeAtStart(plat::Group& view, const EffectHalf& h) {
     view.x = h.xStart.value_or(0);
     view.y = h.yStart.value_or(0);
     view.alpha = h.alphaStart.value_or(1);
     view.xScale = h.xScaleStart.value_or(1);
     view.yScale = h.yScaleStart.value_or(1);
     view.rotation = h.rotationStart.value_or(0);
+}
+
+}  // namespace
+
+// Sets the view to the arriving start values and tweens it to the end
+// values; absent values are the view at rest.
+void Storyboard::arrive(plat::Group& view, const Effect& effect, double time,
+                        std::function<void()> done) {
+    const EffectHalf h = effect.to.value_or(EffectHalf{});
+    placeAtStart(view, h);
 
     plat::Tween t;
     t.time = time;
@@ -205,12 +214,7 @@ plat::Tween Storyboard::leaving(plat::Group& view, const Effect& effect, double 
                                 double time, bool setStart) const {
     const EffectHalf h = effect.from.value_or(EffectHalf{});
     if (setStart) {
-        view.x = h.xStart.value_or(0);
-        view.y = h.yStart.value_or(0);
-        view.alpha = h.alphaStart.value_or(1);
-        view.xScale = h.xScaleStart.value_or(1);
-        view.yScale = h.yScaleStart.value_or(1);
-        view.rotation = h.rotationStart.value_or(0);
+        placeAtStart(view, h);
     }
     plat::Tween t;
     t.time = time;
