@@ -55,6 +55,10 @@ public:
     // Offline rendering: mixes `frames` mono frames at 44100 Hz into out.
     // The engine calls it from the device callback in window runs.
     virtual void render(float* out, int frames) = 0;
+    // True when a sound device pulls the samples itself. Otherwise time in
+    // the mixer moves only as the owner renders (kSampleRate / 30 frames per
+    // frame keeps fades and completions in step with the frame clock).
+    virtual bool hasDevice() const { return false; }
     // Delivers completion callbacks on the frame thread.
     virtual void dispatchCompletions() = 0;
 };

@@ -13,6 +13,7 @@
 namespace plat {
 
 class Group;
+class Text;
 class Texture;
 class ImageSheet;
 struct TouchEvent;
@@ -74,8 +75,11 @@ public:
 
     Ref<DisplayObject> ref() { return Ref<DisplayObject>(shared_from_this()); }
 
+    // Display objects alive in the process (attached or not), for leak checks.
+    static int liveCount();
+
 protected:
-    DisplayObject() = default;
+    DisplayObject();
 
 private:
     friend class Group;
@@ -88,7 +92,9 @@ public:
     double width() const override;
     double height() const override;
     Bounds localBounds() const override;
-    bool hitTest(double cx, double cy) const override;  // groups have no shape of their own
+    // Groups have no shape of their own: a point hits a group when it hits
+    // one of its visible (or hit-testable) children.
+    bool hitTest(double cx, double cy) const override;
 
     // true: the group's anchor applies to the bounds of its children
     // (the group is positioned by its children's bounds); false: children sit
@@ -103,13 +109,21 @@ public:
     DisplayObject* child(int index) const;  // 0-based, nullptr out of range
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
     void removeAll();
+    ~Group() override;
 
     // Engine-internal: attach a freshly made object.
     void adopt(std::shared_ptr<DisplayObject> obj, int index = -1);
     std::shared_ptr<DisplayObject> detach(DisplayObject* obj);
+    // Engine-internal: marks a top-level layer (the stage, the system layer),
+    // so isOnStage() knows where the tree ends.
+    void markAsRoot() { root_ = true; }
+    bool isRoot() const { return root_; }
 
 protected:
     std::vector<std::shared_ptr<DisplayObject>> children_;
+
+private:
+    bool root_ = false;
 };
 
 // A group that clips its children to a width x height rectangle around its
@@ -150,8 +164,9 @@ struct SpriteSequence {
 class Sprite : public Image {
 public:
     Kind kind() const override { return Kind::Sprite; }
-    void setSequence(const std::string& name);  // unknown name: no change
-    void setFrame(int index);                   // 1-based within the sequence
+    // Switches to the named run at its first frame and pauses; unknown name: no change.
+    void setSequence(const std::string& name);
+    void setFrame(int index);                   // 1-based within the sequence; out of range: no change
     void play();
     void pause();
     bool isPlaying() const { return playing_; }
@@ -171,6 +186,14 @@ private:
 };
 
 enum class TextAlign { Left, Center, Right };
+
+// Turns a Text's string into its raster. The display gives one to every Text
+// it makes, so a Text can measure itself as soon as its string changes.
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+    virtual void rasterize(Text& text) = 0;
+};
 
 // A line (or wrapped block) of text, rasterised at the window's pixel scale.
 class Text : public DisplayObject {
@@ -193,8 +216,12 @@ public:
     std::shared_ptr<Texture> texture;  // cached raster, rebuilt when dirty
     double texW = 0, texH = 0;         // raster size in local units
     void setRaster(std::shared_ptr<Texture> t, double w, double h);
+    void setRasterizer(std::weak_ptr<TextRasterizer> r) { rasterizer_ = std::move(r); }
+    // Rebuilds the raster now when it is dirty (width() and height() call it).
+    void refresh() const;
 
 private:
+    std::weak_ptr<TextRasterizer> rasterizer_;
     std::string text_, font_;
     double size_ = 16, wrap_ = 0;
     TextAlign align_ = TextAlign::Left;

@@ -11,6 +11,7 @@
 //   5. audio and HTTP completions
 //   6. drawing
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,8 +67,12 @@ public:
     void step();
     // Window runs: paces frames at 30 a second until quit is requested.
     void run();
+    // Sends the exit event (once) and ends run() after the current frame.
     void requestQuit();
     bool quitRequested() const;
+    // Called in step 1 of every frame, after the window's events: the
+    // headless script feeds its commands in here.
+    void setInputSource(std::function<void()> fn);
 
 private:
     struct Impl;

@@ -1,0 +1,79 @@
+#include "app/AppRunner.h"
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "platform/Script.h"
+
+namespace {
+
+// Headless: run until the script is done and at least `frames` frames have run.
+void runHeadless(plat::Engine& engine, const plat::Script* script, long long frames) {
+    const auto target = static_cast<std::uint64_t>(frames > 0 ? frames : 1);
+    while (!engine.quitRequested()) {
+        engine.step();
+        bool scriptDone = !script || script->finished() || !script->error().empty();
+        if (scriptDone && engine.frameCount() >= target) break;
+    }
+}
+
+// Window: run until closed, or for `frames` frames when given.
+void runWindow(plat::Engine& engine, long long frames) {
+    if (frames <= 0) {
+        engine.run();
+        return;
+    }
+    auto stop = engine.events().addFrameListener([&engine, frames](const plat::FrameEvent& ev) {
+        if (ev.frame >= static_cast<std::uint64_t>(frames)) engine.requestQuit();
+    });
+    engine.run();
+    engine.events().removeFrameListener(stop);
+}
+
+}  // namespace
+
+int handleInfoOptions(const CommandLineResult& parsed, const std::string& program) {
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), parsed.error.c_str(), program.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(usageText(program).c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("%s\n", versionText().c_str());
+        return 0;
+    }
+    return -1;
+}
+
+int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buildFirstScreen) {
+    std::optional<plat::Script> script;
+    if (!cl.script.empty()) {
+        std::string error;
+        script = plat::Script::load(cl.script, error);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+    try {
+        plat::Engine engine(cl.engine);
+        if (buildFirstScreen) buildFirstScreen(engine);
+        if (script) engine.setInputSource([&] { script->feed(engine); });
+        if (cl.engine.headless) runHeadless(engine, script ? &*script : nullptr, cl.frames);
+        else runWindow(engine, cl.frames);
+        engine.requestQuit();  // sends the exit event when nothing else did
+        engine.setInputSource(nullptr);
+        if (script && !script->error().empty()) {
+            std::fprintf(stderr, "%s\n", script->error().c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vellora: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The vellora binary's command line.
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+struct CommandLine {
+    plat::EngineOptions engine;  // device size, safe area, data dir, seed, headless, simulator
+    long long frames = 0;        // 0: no frame limit (headless: until the script ends)
+    std::string script;          // headless input script
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+// args excludes the program name.
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText(const std::string& program);
+std::string versionText();

@@ -1,0 +1,210 @@
+// The engine: owns every subsystem and runs the fixed frame order.
+#include "platform/Engine.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/anim/TimerQueue.h"
+#include "platform/anim/TransitionManager.h"
+#include "platform/core/FrameClock.h"
+#include "platform/events/EventHub.h"
+#include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlEventPump.h"
+#include "platform/services/CurlHttp.h"
+#include "platform/services/DesktopNative.h"
+#include "platform/services/DeviceProbe.h"
+#include "platform/services/LocalFiles.h"
+#include "platform/audio/Mixer.h"
+
+namespace plat {
+namespace {
+
+Engine* g_engine = nullptr;
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : fallback;
+}
+
+std::string resolveAssetDir(const EngineOptions& o) {
+    if (!o.assetDir.empty()) return o.assetDir;
+    return envOr("VELLORA_ASSETS", VELLORA_ASSET_DIR);
+}
+
+std::string resolveDataDir(const EngineOptions& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    std::string fromEnv = envOr("VELLORA_DATA_DIR", "");
+    if (!fromEnv.empty()) return fromEnv;
+    std::string dir;
+    if (char* pref = SDL_GetPrefPath("vellora", "Vellora")) {
+        dir = pref;
+        SDL_free(pref);
+    }
+    return dir.empty() ? std::string("./vellora-data") : dir;
+}
+
+std::uint64_t clockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+void advanceSprites(DisplayObject& obj, double dtMs) {
+    switch (obj.kind()) {
+        case Kind::Sprite: static_cast<Sprite&>(obj).advance(dtMs); break;
+        case Kind::Group:
+        case Kind::Container:
+            for (const auto& child : static_cast<Group&>(obj).children()) {
+                if (child) advanceSprites(*child, dtMs);
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+// Members are destroyed in reverse order: everything that holds callbacks
+// goes before the events hub and the display they refer to.
+struct Engine::Impl {
+    explicit Impl(const EngineOptions& o)
+        : assetDir(resolveAssetDir(o)),
+          clock(o.headless),
+          display(createSdlDisplay(o, assetDir)),
+          events(*display, clock),
+          transitions(clock, events.guard()),
+          timers(clock, events.guard()),
+          audio(createMixer(!o.headless, assetDir)),
+          files(resolveDataDir(o), assetDir),
+          http(events.guard()),
+          native(*display, events.guard(), o.headless),
+          random(o.seed ? *o.seed : clockSeed()),
+          device(probeDevice(o.simulator)) {}
+
+    std::string assetDir;
+    FrameClock clock;
+    std::unique_ptr<Display> display;
+    EventHub events;
+    TransitionManager transitions;
+    TimerQueue timers;
+    std::unique_ptr<Audio> audio;
+    LocalFiles files;
+    CurlHttp http;
+    DesktopNative native;
+    Random random;
+    DeviceInfo device;
+    std::unique_ptr<SdlEventPump> pump;
+    std::function<void()> inputSource;
+    std::uint64_t frame = 0;
+    double lastFrameTime = 0;
+    bool quit = false;
+};
+
+namespace {
+// What the removal hook (a plain function) reaches while an engine runs.
+struct RemovalTargets {
+    TransitionManager* transitions = nullptr;
+    EventHub* events = nullptr;
+} g_removal;
+
+// A removed object takes its tweens and the touch focus with it.
+void onObjectRemoved(DisplayObject* removed) {
+    if (!removed || !g_removal.transitions) return;
+    g_removal.transitions->cancelFor(removed);
+    g_removal.events->objectRemoved(removed);
+}
+}  // namespace
+
+Engine::Engine(const EngineOptions& options) : options_(options) {
+    if (g_engine) throw std::logic_error("an engine is already running");
+    SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    impl_ = std::make_unique<Impl>(options_);
+    if (!options_.headless) {
+        impl_->pump = std::make_unique<SdlEventPump>(*impl_->display, impl_->events, [this] { requestQuit(); });
+    }
+    impl_->events.setUnhandledBack([this] { requestQuit(); });
+    g_removal = {&impl_->transitions, &impl_->events};
+    g_engine = this;
+    setRemovalHook(onObjectRemoved);
+}
+
+Engine::~Engine() {
+    setRemovalHook(nullptr);
+    g_removal = {};
+    g_engine = nullptr;
+    impl_.reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+Display& Engine::display() { return *impl_->display; }
+Events& Engine::events() { return impl_->events; }
+Transitions& Engine::transitions() { return impl_->transitions; }
+Timers& Engine::timers() { return impl_->timers; }
+Audio& Engine::audio() { return *impl_->audio; }
+Files& Engine::files() { return impl_->files; }
+Native& Engine::native() { return impl_->native; }
+Http& Engine::http() { return impl_->http; }
+Random& Engine::random() { return impl_->random; }
+const DeviceInfo& Engine::device() const { return impl_->device; }
+
+double Engine::getTimer() const { return impl_->clock.now(); }
+std::uint64_t Engine::frameCount() const { return impl_->frame; }
+
+void Engine::step() {
+    Impl& m = *impl_;
+    ++m.frame;
+    if (m.clock.isVirtual()) m.clock.setFrame(m.frame, kFrameMs);
+    const double now = m.clock.now();
+    const double dt = now - m.lastFrameTime;
+    m.lastFrameTime = now;
+
+    // 1. input
+    if (m.frame == 1) m.events.injectSystem(SystemEvent::ApplicationStart);
+    if (m.pump) m.pump->pump();
+    if (m.inputSource) m.events.guard().run("input", m.inputSource);
+    // 2. timers that are due
+    m.timers.dispatch();
+    // 3. per-frame listeners
+    m.events.dispatchFrame(FrameEvent{m.frame, now});
+    // 4. transitions, then sprite animation
+    m.transitions.update();
+    advanceSprites(m.display->systemLayer(), dt);
+    advanceSprites(m.display->stage(), dt);
+    // 5. audio and HTTP completions
+    m.audio->dispatchCompletions();
+    m.http.dispatchCompletions();
+    // 6. drawing
+    m.display->render();
+}
+
+void Engine::run() {
+    using clock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double, std::milli>(kFrameMs));
+    auto next = clock::now();
+    while (!impl_->quit) {
+        step();
+        next += frameTime;
+        auto now = clock::now();
+        if (now < next) {
+            std::this_thread::sleep_until(next);
+        } else if (now - next > 4 * frameTime) {
+            next = now;  // fell far behind (a stall): do not race to catch up
+        }
+    }
+}
+
+void Engine::requestQuit() {
+    if (impl_->quit) return;
+    impl_->quit = true;
+    impl_->events.injectSystem(SystemEvent::ApplicationExit);
+}
+
+bool Engine::quitRequested() const { return impl_->quit; }
+
+void Engine::setInputSource(std::function<void()> fn) { impl_->inputSource = std::move(fn); }
+
+Engine* engine() { return g_engine; }
+
+}  // namespace plat

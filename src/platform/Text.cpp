@@ -1,0 +1,49 @@
+// Text objects: the string and its look; the display turns them into rasters.
+#include "platform/DisplayObject.h"
+
+namespace plat {
+
+double Text::width() const {
+    refresh();
+    return texW;
+}
+
+double Text::height() const {
+    refresh();
+    return texH;
+}
+
+void Text::refresh() const {
+    if (!dirty_) return;
+    // Texts are only ever made as mutable objects; the raster is a cache.
+    if (auto r = rasterizer_.lock()) r->rasterize(const_cast<Text&>(*this));
+}
+
+void Text::setText(const std::string& s) {
+    if (s == text_) return;
+    text_ = s;
+    dirty_ = true;
+}
+
+void Text::setFontSize(double size) {
+    if (!(size > 0) || size == size_) return;
+    size_ = size;
+    dirty_ = true;
+}
+
+void Text::configure(std::string font, double size, TextAlign align, double wrapWidth) {
+    font_ = std::move(font);
+    if (size > 0) size_ = size;
+    align_ = align;
+    wrap_ = wrapWidth > 0 ? wrapWidth : 0;
+    dirty_ = true;
+}
+
+void Text::setRaster(std::shared_ptr<Texture> t, double w, double h) {
+    texture = std::move(t);
+    texW = w;
+    texH = h;
+    dirty_ = false;
+}
+
+}  // namespace plat

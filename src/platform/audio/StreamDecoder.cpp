@@ -1,0 +1,101 @@
+#include "platform/audio/StreamDecoder.h"
+
+#include <mpg123.h>
+
+#include <mutex>
+
+#include "platform/Audio.h"
+
+namespace plat::audio {
+
+namespace {
+
+// libmpg123 before 1.27 needs one mpg123_init() per process.
+void initLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+}
+
+std::string describe(mpg123_handle* h, int code) {
+    return h ? mpg123_strerror(h) : mpg123_plain_strerror(code);
+}
+
+// Fixes the output to mono float at the mixer's rate before the file opens.
+bool configure(mpg123_handle* h) {
+    const long flags = MPG123_QUIET | MPG123_GAPLESS | MPG123_MONO_MIX | MPG123_FORCE_FLOAT;
+    return mpg123_param(h, MPG123_FLAGS, flags, 0) == MPG123_OK && mpg123_format_none(h) == MPG123_OK &&
+           mpg123_format(h, Audio::kSampleRate, MPG123_MONO, MPG123_ENC_FLOAT_32) == MPG123_OK;
+}
+
+// MPG123_OK once the output is mono float at the mixer's rate.
+int readFormat(mpg123_handle* h) {
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    const int code = mpg123_getformat(h, &rate, &channels, &encoding);
+    if (code != MPG123_OK) return code;
+    const bool fits = rate == Audio::kSampleRate && channels == MPG123_MONO && encoding == MPG123_ENC_FLOAT_32;
+    return fits ? MPG123_OK : MPG123_ERR;
+}
+
+}  // namespace
+
+std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path, std::string& error) {
+    initLibrary();
+    int code = MPG123_OK;
+    mpg123_handle* h = mpg123_new(nullptr, &code);
+    if (!h) {
+        error = describe(nullptr, code);
+        return nullptr;
+    }
+    std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(h));
+    if (!configure(h) || mpg123_open(h, path.c_str()) != MPG123_OK) {
+        error = describe(h, MPG123_OK);
+        return nullptr;
+    }
+    // Reading the format decodes the first frame header, so a file without
+    // MPEG audio fails here rather than later on the audio thread. A file at
+    // another rate is reopened with the decoder's resampler on; it stays off
+    // otherwise so 44100 Hz files decode untouched.
+    code = readFormat(h);
+    if (code == MPG123_ERR && mpg123_errcode(h) == MPG123_BAD_OUTFORMAT) {
+        mpg123_close(h);
+        if (mpg123_param(h, MPG123_FORCE_RATE, Audio::kSampleRate, 0) != MPG123_OK ||
+            mpg123_open(h, path.c_str()) != MPG123_OK) {
+            error = describe(h, MPG123_OK);
+            return nullptr;
+        }
+        code = readFormat(h);
+    }
+    if (code != MPG123_OK) {
+        error = code == MPG123_DONE ? "no MPEG audio in the file" : describe(h, MPG123_OK);
+        return nullptr;
+    }
+    return decoder;
+}
+
+StreamDecoder::~StreamDecoder() {
+    mpg123_close(handle_);
+    mpg123_delete(handle_);
+}
+
+int StreamDecoder::read(float* out, int frames) {
+    int done = 0;
+    while (done < frames && !ended_) {
+        size_t bytes = 0;
+        const int code = mpg123_read(handle_, reinterpret_cast<unsigned char*>(out + done),
+                                     sizeof(float) * static_cast<size_t>(frames - done), &bytes);
+        done += static_cast<int>(bytes / sizeof(float));
+        if (code == MPG123_NEW_FORMAT) continue;  // same fixed format; nothing changes
+        if (code != MPG123_OK) ended_ = true;     // the end, or damage that ends the song
+        else if (bytes == 0) ended_ = true;       // no progress: treat as the end
+    }
+    return done;
+}
+
+bool StreamDecoder::rewind() {
+    if (mpg123_seek(handle_, 0, SEEK_SET) < 0) return false;
+    ended_ = false;
+    return true;
+}
+
+}  // namespace plat::audio

@@ -1,0 +1,76 @@
+#include "platform/sdl/FontCache.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace plat {
+
+namespace {
+
+bool isFile(const std::string& p) {
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+FontCache::FontCache(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+
+FontCache::~FontCache() { closeAll(); }
+
+void FontCache::closeAll() { open_.clear(); }
+
+std::string FontCache::resolve(const std::string& name) const {
+    if (name.empty()) return {};
+    const std::string bases[] = {assetDir_ + "/fonts/" + name, assetDir_ + "/" + name, name};
+    for (const auto& base : bases) {
+        for (const char* ext : {"", ".ttf", ".otf", ".TTF", ".OTF"}) {
+            std::string p = base + ext;
+            if (isFile(p)) return p;
+        }
+    }
+    return {};
+}
+
+std::string FontCache::defaultFont() const {
+    const std::string candidates[] = {
+        assetDir_ + "/fonts/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    };
+    for (const auto& c : candidates) {
+        if (isFile(c)) return c;
+    }
+    return {};
+}
+
+TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
+    auto known = resolved_.find(name);
+    if (known == resolved_.end()) {
+        std::string file = resolve(name);
+        if (file.empty()) {
+            file = defaultFont();
+            if (!name.empty() && reported_.insert(name).second) {
+                std::cerr << "missing font: " << name << " (using the default font)\n";
+            }
+        }
+        known = resolved_.emplace(name, file).first;
+    }
+    const std::string& file = known->second;
+    if (file.empty()) {
+        if (reported_.insert("").second) std::cerr << "no default font found: texts stay empty\n";
+        return nullptr;
+    }
+    auto key = std::make_pair(file, pixelSize);
+    auto it = open_.find(key);
+    if (it != open_.end()) return it->second.get();
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font) {
+        if (reported_.insert(file).second) std::cerr << "cannot open font " << file << ": " << TTF_GetError() << "\n";
+        return nullptr;
+    }
+    open_.emplace(key, std::unique_ptr<TTF_Font, Closer>(font));
+    return font;
+}
+
+}  // namespace plat

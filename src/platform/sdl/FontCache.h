@@ -1,0 +1,39 @@
+#pragma once
+// Opens fonts by name (files under the assets' fonts/ folder, with or without
+// .ttf/.otf, or a path) at a pixel size, and keeps them open. A missing font
+// falls back to the default font with a one-time message naming it.
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace plat {
+
+class FontCache {
+public:
+    explicit FontCache(std::string assetDir);
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // nullptr only when neither the font nor the default can be opened.
+    TTF_Font* get(const std::string& name, int pixelSize);
+    // The file a font name resolves to; empty when there is none.
+    std::string resolve(const std::string& name) const;
+    void closeAll();
+
+private:
+    std::string defaultFont() const;
+    struct Closer {
+        void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+    };
+    std::string assetDir_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, Closer>> open_;
+    std::map<std::string, std::string> resolved_;  // name -> file actually used
+    std::set<std::string> reported_;
+};
+
+}  // namespace plat

@@ -1,0 +1,219 @@
+#include "platform/sdl/GeometryPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace plat {
+
+namespace {
+
+Uint8 toByte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+
+SDL_Color vertexColor(const Color& c, double alpha) {
+    return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a * alpha)};
+}
+
+// Pixels per local unit under m (the geometric mean of the two axes).
+double linearScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
+
+}  // namespace
+
+GeometryPainter::GeometryPainter(SDL_Renderer* renderer, SdlTextRasterizer& text) : renderer_(renderer), text_(text) {
+    verts_.reserve(1024);
+    indices_.reserve(2048);
+}
+
+void GeometryPainter::draw(DisplayObject& obj, const Affine& parentToTarget, double parentAlpha, int targetWidth,
+                           int targetHeight, bool ignoreOwnVisibility) {
+    targetW_ = targetWidth;
+    targetH_ = targetHeight;
+    clipOn_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawCalls_ = 0;
+    drawNode(obj, parentToTarget, parentAlpha, ignoreOwnVisibility);
+}
+
+void GeometryPainter::drawNode(DisplayObject& o, const Affine& parentToTarget, double parentAlpha,
+                               bool ignoreVisibility) {
+    if (!o.isVisible && !ignoreVisibility) return;
+    double alpha = parentAlpha * std::clamp(o.alpha, 0.0, 1.0);
+    if (alpha <= 0) return;
+    Affine m = parentToTarget * o.localTransform();
+    switch (o.kind()) {
+        case Kind::Group:
+            drawChildren(static_cast<Group&>(o), m, alpha);
+            break;
+        case Kind::Container:
+            drawContainer(static_cast<Container&>(o), m, alpha);
+            break;
+        case Kind::Image:
+        case Kind::Sprite: {
+            auto& img = static_cast<Image&>(o);
+            drawTexturedQuad(img, img.texture.get(), img.srcX, img.srcY, img.srcW, img.srcH, m, alpha);
+            break;
+        }
+        case Kind::Text: {
+            auto& t = static_cast<Text&>(o);
+            if (text_.stale(t)) text_.rasterize(t);
+            drawTexturedQuad(t, t.texture.get(), 0, 0, 0, 0, m, alpha);
+            break;
+        }
+        case Kind::Rect:
+            drawRect(static_cast<Rect&>(o), m, alpha);
+            break;
+        case Kind::Circle:
+            drawCircle(static_cast<Circle&>(o), m, alpha);
+            break;
+    }
+}
+
+void GeometryPainter::drawChildren(Group& g, const Affine& m, double alpha) {
+    // Index loop: drawing never changes the tree, and this keeps no iterator state.
+    const auto& kids = g.children();
+    for (size_t i = 0; i < kids.size(); ++i) drawNode(*kids[i], m, alpha, false);
+}
+
+void GeometryPainter::drawContainer(Container& c, const Affine& m, double alpha) {
+    Bounds r = c.localBounds();
+    double xs[4], ys[4];
+    m.apply(r.xMin, r.yMin, xs[0], ys[0]);
+    m.apply(r.xMax, r.yMin, xs[1], ys[1]);
+    m.apply(r.xMax, r.yMax, xs[2], ys[2]);
+    m.apply(r.xMin, r.yMax, xs[3], ys[3]);
+    int x0 = static_cast<int>(std::lround(*std::min_element(xs, xs + 4)));
+    int y0 = static_cast<int>(std::lround(*std::min_element(ys, ys + 4)));
+    int x1 = static_cast<int>(std::lround(*std::max_element(xs, xs + 4)));
+    int y1 = static_cast<int>(std::lround(*std::max_element(ys, ys + 4)));
+    SDL_Rect outer = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
+    SDL_Rect mine{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect inter;
+    if (!SDL_IntersectRect(&outer, &mine, &inter)) return;  // nothing of it is visible
+
+    bool savedOn = clipOn_;
+    SDL_Rect saved = clip_;
+    clipOn_ = true;
+    clip_ = inter;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+    drawChildren(c, m, alpha);
+    clipOn_ = savedOn;
+    clip_ = saved;
+    SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+}
+
+void GeometryPainter::vertex(const Affine& m, double lx, double ly, SDL_Color col, float u, float v) {
+    double px, py;
+    m.apply(lx, ly, px, py);
+    verts_.push_back(SDL_Vertex{SDL_FPoint{static_cast<float>(px), static_cast<float>(py)}, col, SDL_FPoint{u, v}});
+}
+
+void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* tex, int sx, int sy, int sw, int sh,
+                                       const Affine& m, double alpha) {
+    if (!tex || !tex->sdl() || tex->width() <= 0 || tex->height() <= 0) return;
+    Bounds b = o.localBounds();
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (sw > 0 && sh > 0) {
+        u0 = static_cast<float>(sx) / tex->width();
+        v0 = static_cast<float>(sy) / tex->height();
+        u1 = static_cast<float>(sx + sw) / tex->width();
+        v1 = static_cast<float>(sy + sh) / tex->height();
+    }
+    SDL_Color col = vertexColor(o.fill, alpha);
+    if (col.a == 0) return;
+    vertex(m, b.xMin, b.yMin, col, u0, v0);
+    vertex(m, b.xMax, b.yMin, col, u1, v0);
+    vertex(m, b.xMax, b.yMax, col, u1, v1);
+    vertex(m, b.xMin, b.yMax, col, u0, v1);
+    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    flush(tex->sdl(), o.additive);
+}
+
+void GeometryPainter::drawRect(const Rect& r, const Affine& m, double alpha) {
+    Bounds b = r.localBounds();
+    SDL_Color fill = vertexColor(r.fill, alpha);
+    if (fill.a > 0) {
+        vertex(m, b.xMin, b.yMin, fill);
+        vertex(m, b.xMax, b.yMin, fill);
+        vertex(m, b.xMax, b.yMax, fill);
+        vertex(m, b.xMin, b.yMax, fill);
+        indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+        flush(nullptr, r.additive);
+    }
+    SDL_Color stroke = vertexColor(r.stroke, alpha);
+    if (r.strokeWidth <= 0 || stroke.a == 0) return;
+    // The stroke straddles the edge: half outside, half inside.
+    double hw = r.strokeWidth / 2;
+    double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+    double ox[4] = {b.xMin - hw, b.xMax + hw, b.xMax + hw, b.xMin - hw};
+    double oy[4] = {b.yMin - hw, b.yMin - hw, b.yMax + hw, b.yMax + hw};
+    double ix[4] = {std::min(b.xMin + hw, cx), std::max(b.xMax - hw, cx), std::max(b.xMax - hw, cx),
+                    std::min(b.xMin + hw, cx)};
+    double iy[4] = {std::min(b.yMin + hw, cy), std::min(b.yMin + hw, cy), std::max(b.yMax - hw, cy),
+                    std::max(b.yMax - hw, cy)};
+    for (int i = 0; i < 4; ++i) vertex(m, ox[i], oy[i], stroke);
+    for (int i = 0; i < 4; ++i) vertex(m, ix[i], iy[i], stroke);
+    for (int i = 0; i < 4; ++i) {
+        int j = (i + 1) % 4;
+        indices_.insert(indices_.end(), {i, j, 4 + j, i, 4 + j, 4 + i});
+    }
+    flush(nullptr, r.additive);
+}
+
+void GeometryPainter::drawCircle(const Circle& c, const Affine& m, double alpha) {
+    if (c.radius <= 0) return;
+    double ox = (0.5 - c.anchorX) * 2 * c.radius, oy = (0.5 - c.anchorY) * 2 * c.radius;
+    double outer = c.radius + (c.strokeWidth > 0 ? c.strokeWidth / 2 : 0);
+    int segments = std::clamp(static_cast<int>(std::ceil(outer * linearScale(m) * 0.75)), 16, 160);
+    double step = 2 * std::numbers::pi / segments;
+
+    SDL_Color fill = vertexColor(c.fill, alpha);
+    if (fill.a > 0) {  // a fan around the centre
+        vertex(m, ox, oy, fill);
+        for (int i = 0; i < segments; ++i) {
+            vertex(m, ox + c.radius * std::cos(i * step), oy + c.radius * std::sin(i * step), fill);
+            int next = i + 1 < segments ? i + 2 : 1;
+            indices_.insert(indices_.end(), {0, i + 1, next});
+        }
+        flush(nullptr, c.additive);
+    }
+    SDL_Color stroke = vertexColor(c.stroke, alpha);
+    if (c.strokeWidth <= 0 || stroke.a == 0) return;
+    double inner = std::max(0.0, c.radius - c.strokeWidth / 2);
+    for (int i = 0; i < segments; ++i) {
+        double cs = std::cos(i * step), sn = std::sin(i * step);
+        vertex(m, ox + outer * cs, oy + outer * sn, stroke);
+        vertex(m, ox + inner * cs, oy + inner * sn, stroke);
+        int a = 2 * i, b = 2 * ((i + 1) % segments);
+        indices_.insert(indices_.end(), {a, b, b + 1, a, b + 1, a + 1});
+    }
+    flush(nullptr, c.additive);
+}
+
+void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
+    if (verts_.empty()) return;
+    // Skip geometry that lies wholly off the target (or outside the clip).
+    float x0 = verts_[0].position.x, x1 = x0, y0 = verts_[0].position.y, y1 = y0;
+    for (const auto& v : verts_) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
+    bool visible = x1 >= area.x && y1 >= area.y && x0 <= area.x + area.w && y0 <= area.y + area.h;
+    if (visible) {
+        SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, mode);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, mode);
+        }
+        SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++drawCalls_;
+    }
+    verts_.clear();
+    indices_.clear();
+}
+
+}  // namespace plat

@@ -1,0 +1,48 @@
+#pragma once
+// Draws a display subtree as textured triangles with SDL_RenderGeometry: the
+// full affine transform of every object, a vertex colour carrying tint and
+// alpha, additive or alpha blending, and containers clipping what they hold.
+// The vertex and index buffers are reused, so a steady frame allocates nothing.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/DisplayObject.h"
+#include "platform/sdl/SdlTextRasterizer.h"
+
+namespace plat {
+
+class GeometryPainter {
+public:
+    GeometryPainter(SDL_Renderer* renderer, SdlTextRasterizer& text);
+
+    // Draws obj whose parent's coordinates map to target pixels by
+    // parentToTarget. With ignoreOwnVisibility the object is drawn even when
+    // hidden (its children still follow their own flags).
+    void draw(DisplayObject& obj, const Affine& parentToTarget, double parentAlpha, int targetWidth,
+              int targetHeight, bool ignoreOwnVisibility = false);
+
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    void drawNode(DisplayObject& obj, const Affine& parentToTarget, double parentAlpha, bool ignoreVisibility);
+    void drawChildren(Group& g, const Affine& m, double alpha);
+    void drawContainer(Container& c, const Affine& m, double alpha);
+    void drawTexturedQuad(const DisplayObject& o, const Texture* tex, int sx, int sy, int sw, int sh,
+                          const Affine& m, double alpha);
+    void drawRect(const Rect& r, const Affine& m, double alpha);
+    void drawCircle(const Circle& c, const Affine& m, double alpha);
+    void vertex(const Affine& m, double lx, double ly, SDL_Color col, float u = 0, float v = 0);
+    void flush(SDL_Texture* texture, bool additive);
+
+    SDL_Renderer* renderer_;
+    SdlTextRasterizer& text_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    int targetW_ = 0, targetH_ = 0;
+    bool clipOn_ = false;
+    SDL_Rect clip_{0, 0, 0, 0};
+    int drawCalls_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,116 @@
+#pragma once
+// The SDL display: a resizable window with an accelerated renderer, or (for
+// tests and headless runs) an offscreen target drawn by the software renderer
+// without any video subsystem. Every frame is drawn into a target texture, so
+// the last frame can always be read back, captured and saved.
+// Internal to the platform layer: it includes SDL.
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/ContentArea.h"
+#include "platform/Display.h"
+#include "platform/Engine.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/GeometryPainter.h"
+#include "platform/sdl/SdlTextRasterizer.h"
+#include "platform/sdl/SdlTexture.h"
+
+namespace plat {
+
+class SdlDisplay : public Display {
+public:
+    SdlDisplay(const EngineOptions& options, const std::string& assetDir);
+    ~SdlDisplay() override;
+
+    Group& stage() override { return *stage_; }
+    Group& systemLayer() override { return *system_; }
+    const ContentMetrics& metrics() const override { return metrics_; }
+
+    Ref<Group> newGroup(Group& parent) override;
+    Ref<Container> newContainer(Group& parent, double w, double h) override;
+    Ref<Image> newImage(Group& parent, const std::string& file) override;
+    Ref<Image> newImageRect(Group& parent, const std::string& file, double w, double h) override;
+    Ref<Image> newImage(Group& parent, const std::shared_ptr<ImageSheet>& sheet, int frame) override;
+    Ref<Image> newImageRect(Group& parent, const std::shared_ptr<ImageSheet>& sheet, int frame, double w,
+                            double h) override;
+    Ref<Sprite> newSprite(Group& parent, const std::shared_ptr<ImageSheet>& sheet,
+                          std::vector<SpriteSequence> sequences) override;
+    Ref<Text> newText(Group& parent, const TextOptions& options) override;
+    Ref<Rect> newRect(Group& parent, double x, double y, double w, double h) override;
+    Ref<Circle> newCircle(Group& parent, double x, double y, double radius) override;
+
+    std::shared_ptr<ImageSheet> newImageSheet(const std::string& file, std::vector<SheetFrame> frames) override;
+    std::shared_ptr<Texture> loadTexture(const std::string& file) override;
+    int textureWidth(const Texture& t) const override { return t.width(); }
+    int textureHeight(const Texture& t) const override { return t.height(); }
+
+    void render() override;
+    Ref<Image> captureScreen(Group& parent) override;
+    bool save(DisplayObject& object, const std::string& path, int jpegQuality = 90) override;
+    bool saveScreen(const std::string& path, int jpegQuality = 90) override;
+    Color readPixel(int px, int py) override;
+
+    void pixelToContent(double px, double py, double& cx, double& cy) const override;
+    void resize(int pixelWidth, int pixelHeight) override;
+
+    int liveObjects() const override { return DisplayObject::liveCount(); }
+    std::string assetPath(const std::string& name) const override;
+
+    // For the engine: the window (nullptr when headless) and its id (0 when headless).
+    SDL_Window* window() const { return window_; }
+    Uint32 windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    bool headless() const { return window_ == nullptr; }
+    // How many times any text was rasterised (tests check the cache with it).
+    int textRasterizations() const { return rasterizer_->rasterizations(); }
+    int lastDrawCalls() const { return painter_->drawCalls(); }
+
+private:
+    struct CachedTexture {
+        std::shared_ptr<Texture> texture;
+        std::filesystem::file_time_type modified;
+        std::uintmax_t size = 0;
+    };
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+    void openWindow(const EngineOptions& options);
+    void openOffscreen();
+    void makeFrameTarget();
+    template <class T>
+    Ref<T> attach(Group& parent, std::shared_ptr<T> obj);
+    std::shared_ptr<Texture> wrapSurface(SDL_Surface* surface);
+    // Reads a rectangle of the current render target as an RGBA surface.
+    SurfacePtr readTarget(SDL_Texture* target, int w, int h);
+    bool writeImage(SDL_Surface* surface, const std::string& path, int jpegQuality);
+    void reportOnce(const std::string& message);
+
+    std::string assetDir_;
+    Insets insets_;
+    ContentMetrics metrics_;
+    ContentPlacement placement_;
+    bool videoStarted_ = false, ttfStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* offscreen_ = nullptr;  // the software renderer's own (unused) surface
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;      // every frame is drawn here
+    std::shared_ptr<TextureRegistry> registry_;
+    std::unique_ptr<FontCache> fonts_;
+    std::shared_ptr<SdlTextRasterizer> rasterizer_;
+    std::unique_ptr<GeometryPainter> painter_;
+    std::shared_ptr<Group> stage_, system_;
+    std::map<std::string, CachedTexture> textures_;
+    std::set<std::string> reported_;
+};
+
+// Makes the display for the engine: a window unless options.headless.
+std::unique_ptr<Display> createSdlDisplay(const EngineOptions& options, const std::string& assetDir);
+
+}  // namespace plat

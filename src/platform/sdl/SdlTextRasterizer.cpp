@@ -1,0 +1,83 @@
+#include "platform/sdl/SdlTextRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+int ttfAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::Center: return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+        default: return TTF_WRAPPED_ALIGN_LEFT;
+    }
+}
+
+// Widens a wrapped block to the full wrap width, placed by its alignment, so
+// the Text's box is the width it was given.
+SurfacePtr padToWidth(SurfacePtr src, int width, TextAlign align) {
+    if (!src || src->w >= width) return src;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, src->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return src;
+    SDL_FillRect(out.get(), nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    int spare = width - src->w;
+    SDL_Rect at{align == TextAlign::Left ? 0 : align == TextAlign::Center ? spare / 2 : spare, 0, src->w, src->h};
+    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(src.get(), nullptr, out.get(), &at);
+    return out;
+}
+
+}  // namespace
+
+SdlTextRasterizer::SdlTextRasterizer(SDL_Renderer* renderer, std::shared_ptr<TextureRegistry> registry,
+                                     FontCache& fonts)
+    : renderer_(renderer), registry_(std::move(registry)), fonts_(fonts) {}
+
+bool SdlTextRasterizer::stale(const Text& text) const {
+    return text.dirty() || (text.texture && text.texture->rasterScale != scale_);
+}
+
+void SdlTextRasterizer::rasterize(Text& text) {
+    ++count_;
+    double wrap = text.wrapWidth();
+    int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * scale_)));
+    TTF_Font* font = fonts_.get(text.font(), pixelSize);
+    if (!font) {
+        text.setRaster(nullptr, wrap, text.fontSize());
+        return;
+    }
+    if (text.text().empty()) {  // keeps its line height, so layouts do not jump
+        text.setRaster(nullptr, wrap, TTF_FontHeight(font) / scale_);
+        return;
+    }
+    int wrapPx = wrap > 0 ? std::max(1, static_cast<int>(std::lround(wrap * scale_))) : 0;
+    TTF_SetFontWrappedAlign(font, ttfAlign(text.align()));
+    // Wrapped rendering also breaks lines at '\n' when there is no wrap width.
+    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), SDL_Color{255, 255, 255, 255},
+                                                      static_cast<Uint32>(wrapPx)));
+    if (wrapPx > 0) surface = padToWidth(std::move(surface), wrapPx, text.align());
+    if (!surface) {
+        text.setRaster(nullptr, wrap, TTF_FontHeight(font) / scale_);
+        return;
+    }
+    SDL_Texture* raw = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    if (!raw) {
+        text.setRaster(nullptr, wrap, surface->h / scale_);
+        return;
+    }
+    SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
+    auto tex = std::make_shared<Texture>(raw, surface->w, surface->h, registry_);
+    tex->rasterScale = scale_;
+    double w = wrapPx > 0 ? wrap : surface->w / scale_;
+    text.setRaster(std::move(tex), w, surface->h / scale_);
+}
+
+}  // namespace plat

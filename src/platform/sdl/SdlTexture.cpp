@@ -1,0 +1,30 @@
+#include "platform/sdl/SdlTexture.h"
+
+namespace plat {
+
+void TextureRegistry::releaseAll() {
+    for (Texture* t : live_) t->release();
+    live_.clear();
+    alive_ = false;
+}
+
+Texture::Texture(SDL_Texture* texture, int width, int height, std::shared_ptr<TextureRegistry> registry)
+    : texture_(texture), width_(width), height_(height), registry_(std::move(registry)) {
+    if (registry_ && registry_->alive()) {
+        registry_->live_.insert(this);
+    } else {
+        release();  // no renderer any more: nothing may use this texture
+    }
+}
+
+Texture::~Texture() {
+    if (registry_ && registry_->alive()) registry_->live_.erase(this);
+    release();
+}
+
+void Texture::release() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+}
+
+}  // namespace plat

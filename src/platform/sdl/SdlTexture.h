@@ -1,0 +1,47 @@
+#pragma once
+// A GPU (or software) texture owned by shared handles. The display keeps a
+// registry of live textures so it can free them all before its renderer goes,
+// even when game code still holds an image sheet.
+#include <SDL.h>
+
+#include <memory>
+#include <unordered_set>
+
+namespace plat {
+
+class Texture;
+
+class TextureRegistry {
+public:
+    // Frees every SDL texture still alive; later textures are empty.
+    void releaseAll();
+    bool alive() const { return alive_; }
+
+private:
+    friend class Texture;
+    std::unordered_set<Texture*> live_;
+    bool alive_ = true;
+};
+
+class Texture {
+public:
+    Texture(SDL_Texture* texture, int width, int height, std::shared_ptr<TextureRegistry> registry);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    SDL_Texture* sdl() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Texts: pixels per content unit the raster was made at.
+    double rasterScale = 1;
+
+private:
+    friend class TextureRegistry;
+    void release();
+    SDL_Texture* texture_;
+    int width_, height_;
+    std::shared_ptr<TextureRegistry> registry_;
+};
+
+}  // namespace plat

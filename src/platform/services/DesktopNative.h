@@ -1,0 +1,48 @@
+#pragma once
+// Native services on a desktop: alerts drawn by the engine, links through
+// the system's browser, e-mail as a mailto: link; sharing and store pages are
+// not available and only logged.
+#include <deque>
+#include <optional>
+
+#include "platform/Native.h"
+#include "platform/events/ErrorGuard.h"
+#include "platform/services/AlertLayer.h"
+
+namespace plat {
+
+class DesktopNative : public Native {
+public:
+    // Headless runs log links instead of opening them.
+    DesktopNative(Display& display, ErrorGuard& guard, bool headless);
+
+    void showAlert(AlertRequest alert) override;
+    bool alertShowing() const override { return current_.has_value(); }
+    bool answerAlert(int index) override;
+    void cancelAlert() override;
+
+    bool openURL(const std::string& url) override;
+    bool composeEmail(const std::string& to, const std::string& subject, const std::string& body,
+                      const std::string& attachment = {}) override;
+    bool canShowShareSheet() const override { return false; }
+    bool showShareSheet(const std::string& message, const std::string& url, const std::string& image) override;
+    void showStorePage(const std::string& appId) override;
+    void requestReview() override;
+
+    // Percent-encodes everything but the unreserved characters of a URL.
+    static std::string urlEncode(const std::string& s);
+    static std::string mailtoLink(const std::string& to, const std::string& subject, const std::string& body);
+
+private:
+    static std::string encode(const std::string& s, const char* alsoPlain);
+    void showNext();
+    void finish(int index);
+
+    AlertLayer layer_;
+    ErrorGuard& guard_;
+    bool headless_;
+    std::optional<AlertRequest> current_;
+    std::deque<AlertRequest> queue_;
+};
+
+}  // namespace plat

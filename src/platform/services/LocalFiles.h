@@ -1,0 +1,32 @@
+#pragma once
+// Files on the local disk: the documents directory, a private temporary
+// directory for this run (removed at exit) and the asset directory.
+#include <string>
+
+#include "platform/Files.h"
+
+namespace plat {
+
+class LocalFiles : public Files {
+public:
+    // documentsDir and resourceDir are made when missing. The temporary
+    // directory is created fresh under the system's temporary directory.
+    LocalFiles(std::string documentsDir, std::string resourceDir);
+    ~LocalFiles() override;
+    LocalFiles(const LocalFiles&) = delete;
+    LocalFiles& operator=(const LocalFiles&) = delete;
+
+    std::string path(const std::string& name, BaseDir dir) const override;
+    std::optional<std::string> read(const std::string& fullPath) const override;
+    bool write(const std::string& fullPath, const std::string& data) override;
+    bool exists(const std::string& fullPath) const override;
+    bool remove(const std::string& fullPath) override;
+
+    const std::string& documentsDir() const { return documents_; }
+    const std::string& temporaryDir() const { return temporary_; }
+
+private:
+    std::string documents_, temporary_, resources_;
+};
+
+}  // namespace plat
