@@ -18,7 +18,7 @@ struct PlayOptions {
     int channel = 0;   // 0: the first free unreserved channel
     int loops = 0;     // 0: play once; -1: loop forever; n: n extra times
     double fadeInMs = 0;
-    std::function<void(int channel, bool completed)> onComplete;  // on the frame thread
+    std::function<void(int channel, bool completed)> onComplete = {};  // on the frame thread
 };
 
 class Audio {
@@ -46,14 +46,16 @@ public:
     virtual void rewind(int channel) = 0;
     virtual void setVolume(double volume, int channel) = 0;  // channel 0: master
     virtual double getVolume(int channel) const = 0;         // channel 0: master
-    // Moves a channel's volume to `volume` over timeMs.
+    // Moves a channel's volume (channel 0: every channel's) to `volume` over
+    // timeMs, linearly and exact to the sample.
     virtual void fade(int channel, double timeMs, double volume) = 0;
+    // Channel 0 asks whether any channel is so.
     virtual bool isChannelActive(int channel) const = 0;   // playing or paused
     virtual bool isChannelPlaying(int channel) const = 0;
     virtual bool isChannelPaused(int channel) const = 0;
 
-    // Offline rendering: mixes `frames` mono frames at 44100 Hz into out.
-    // The engine calls it from the device callback in window runs.
+    // Mixes `frames` mono frames at 44100 Hz into out. When the mixer opened
+    // a sound device, the device's thread calls it; otherwise the owner does.
     virtual void render(float* out, int frames) = 0;
     // True when a sound device pulls the samples itself. Otherwise time in
     // the mixer moves only as the owner renders (kSampleRate / 30 frames per

@@ -168,6 +168,8 @@ void DisplayObject::toBack() {
 }
 
 void DisplayObject::removeSelf() {
+    // The top-level layers belong to the display and stay.
+    if (isPlainGroup(*this) && static_cast<const Group*>(this)->isRoot()) return;
     // Hold the whole subtree while the hook runs: a hook may cancel
     // transitions whose callbacks touch the tree.
     std::vector<std::shared_ptr<DisplayObject>> subtree;

@@ -30,9 +30,9 @@ struct Tween {
     Easing easing = Easing::Linear;
     bool delta = false;  // values are changes relative to the start values
     int iterations = 1;  // 0 or less: endless
-    std::optional<double> x, y, xScale, yScale, rotation, alpha;
-    std::function<void()> onComplete;  // after the last iteration
-    std::function<void()> onStart;     // when the delay has run out
+    std::optional<double> x = {}, y = {}, xScale = {}, yScale = {}, rotation = {}, alpha = {};
+    std::function<void()> onComplete = {};  // after the last iteration
+    std::function<void()> onStart = {};     // when the delay has run out
 };
 
 class Transitions {

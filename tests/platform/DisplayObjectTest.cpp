@@ -188,6 +188,8 @@ TEST(DisplayObject, RemoveSelfCallsTheHookForTheSubtreeAndEmptiesRefs) {
     EXPECT_TRUE(other);
     EXPECT_EQ(stage.numChildren(), 1);
 
+    stage.removeSelf();  // the stage itself stays, and so does what it holds
+    EXPECT_TRUE(other);
     stage.removeAll();
     EXPECT_FALSE(other);
     EXPECT_EQ(DisplayObject::liveCount(), before + 1);  // the stage itself

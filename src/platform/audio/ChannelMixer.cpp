@@ -43,16 +43,33 @@ std::string ChannelMixer::resolve(const std::string& file) const {
     return (std::filesystem::path(assetDir_) / path).string();
 }
 
+// The full path of an existing file, or empty with the reason in `error`.
+std::string ChannelMixer::locate(const std::string& file, std::string& error) const {
+    if (file.empty()) {
+        error = "no file name";
+        return {};
+    }
+    std::string path = resolve(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "no such file " + path;
+        return {};
+    }
+    return path;
+}
+
 AudioHandle ChannelMixer::loadSound(const std::string& file) {
-    std::string error = "no file name";
-    auto clip = file.empty() ? nullptr : SoundClip::loadWav(file, resolve(file), error);
+    std::string error;
+    const std::string path = locate(file, error);
+    auto clip = path.empty() ? nullptr : SoundClip::loadWav(file, path, error);
     if (!clip) std::cerr << "audio: cannot load sound '" << file << "': " << error << "\n";
     return clip;
 }
 
 AudioHandle ChannelMixer::loadStream(const std::string& file) {
-    std::string error = "no file name";
-    auto clip = file.empty() ? nullptr : StreamClip::open(file, resolve(file), error);
+    std::string error;
+    const std::string path = locate(file, error);
+    auto clip = path.empty() ? nullptr : StreamClip::open(file, path, error);
     if (!clip) std::cerr << "audio: cannot open song '" << file << "': " << error << "\n";
     return clip;
 }

@@ -54,6 +54,7 @@ private:
 
     static void pull(void* self, float* out, int frames);
     std::string resolve(const std::string& file) const;
+    std::string locate(const std::string& file, std::string& error) const;
     int findFreeLocked(int minChannel) const;
     template <typename F> void forChannels(int channel, F&& f);
     template <typename P> bool anyChannel(int channel, P&& p) const;

@@ -16,17 +16,6 @@ void initLibrary() {
     std::call_once(once, [] { mpg123_init(); });
 }
 
-std::string describe(mpg123_handle* h, int code) {
-    return h ? mpg123_strerror(h) : mpg123_plain_strerror(code);
-}
-
-// Fixes the output to mono float at the mixer's rate before the file opens.
-bool configure(mpg123_handle* h) {
-    const long flags = MPG123_QUIET | MPG123_GAPLESS | MPG123_MONO_MIX | MPG123_FORCE_FLOAT;
-    return mpg123_param(h, MPG123_FLAGS, flags, 0) == MPG123_OK && mpg123_format_none(h) == MPG123_OK &&
-           mpg123_format(h, Audio::kSampleRate, MPG123_MONO, MPG123_ENC_FLOAT_32) == MPG123_OK;
-}
-
 // MPG123_OK once the output is mono float at the mixer's rate.
 int readFormat(mpg123_handle* h) {
     long rate = 0;
@@ -37,6 +26,26 @@ int readFormat(mpg123_handle* h) {
     return fits ? MPG123_OK : MPG123_ERR;
 }
 
+// Opens the file once with every output format allowed, to learn its own
+// rate; 0 when it holds no MP3 audio.
+long nativeRate(mpg123_handle* h, const std::string& path, std::string& error) {
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_open(h, path.c_str()) != MPG123_OK) {
+        error = mpg123_strerror(h);
+        return 0;
+    }
+    const int code = mpg123_getformat(h, &rate, &channels, &encoding);
+    // PCM data (a WAV, say) can pass for a layer I or II frame; a song is
+    // layer III, so only that is taken.
+    mpg123_frameinfo2 info{};
+    const bool layer3 = code == MPG123_OK && mpg123_info2(h, &info) == MPG123_OK && info.layer == 3;
+    if (code != MPG123_OK) error = code == MPG123_DONE ? "no MPEG audio in the file" : mpg123_strerror(h);
+    else if (!layer3) error = "not MP3 (MPEG layer III) audio";
+    mpg123_close(h);
+    return layer3 ? rate : 0;
+}
+
 }  // namespace
 
 std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path, std::string& error) {
@@ -44,30 +53,26 @@ std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path, std:
     int code = MPG123_OK;
     mpg123_handle* h = mpg123_new(nullptr, &code);
     if (!h) {
-        error = describe(nullptr, code);
+        error = mpg123_plain_strerror(code);
         return nullptr;
     }
     std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(h));
-    if (!configure(h) || mpg123_open(h, path.c_str()) != MPG123_OK) {
-        error = describe(h, MPG123_OK);
+    const long flags = MPG123_QUIET | MPG123_GAPLESS | MPG123_MONO_MIX | MPG123_FORCE_FLOAT;
+    if (mpg123_param(h, MPG123_FLAGS, flags, 0) != MPG123_OK) {
+        error = mpg123_strerror(h);
         return nullptr;
     }
-    // Reading the format decodes the first frame header, so a file without
-    // MPEG audio fails here rather than later on the audio thread. A file at
-    // another rate is reopened with the decoder's resampler on; it stays off
-    // otherwise so 44100 Hz files decode untouched.
-    code = readFormat(h);
-    if (code == MPG123_ERR && mpg123_errcode(h) == MPG123_BAD_OUTFORMAT) {
-        mpg123_close(h);
-        if (mpg123_param(h, MPG123_FORCE_RATE, Audio::kSampleRate, 0) != MPG123_OK ||
-            mpg123_open(h, path.c_str()) != MPG123_OK) {
-            error = describe(h, MPG123_OK);
-            return nullptr;
-        }
-        code = readFormat(h);
-    }
-    if (code != MPG123_OK) {
-        error = code == MPG123_DONE ? "no MPEG audio in the file" : describe(h, MPG123_OK);
+    const long rate = nativeRate(h, path, error);
+    if (rate == 0) return nullptr;
+    // The decoder's resampler only runs for files at another rate, so 44100 Hz
+    // files decode untouched. Reading the format decodes the first frame, so
+    // a damaged file fails here rather than later on the audio thread.
+    const bool resample = rate != Audio::kSampleRate;
+    if ((resample && mpg123_param(h, MPG123_FORCE_RATE, Audio::kSampleRate, 0) != MPG123_OK) ||
+        mpg123_format_none(h) != MPG123_OK ||
+        mpg123_format(h, Audio::kSampleRate, MPG123_MONO, MPG123_ENC_FLOAT_32) != MPG123_OK ||
+        mpg123_open(h, path.c_str()) != MPG123_OK || readFormat(h) != MPG123_OK) {
+        error = std::string("cannot decode to mono float at 44100 Hz: ") + mpg123_strerror(h);
         return nullptr;
     }
     return decoder;

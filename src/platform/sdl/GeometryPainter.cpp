@@ -30,7 +30,6 @@ void GeometryPainter::draw(DisplayObject& obj, const Affine& parentToTarget, dou
     targetH_ = targetHeight;
     clipOn_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    drawCalls_ = 0;
     drawNode(obj, parentToTarget, parentAlpha, ignoreOwnVisibility);
 }
 
@@ -136,7 +135,15 @@ void GeometryPainter::drawRect(const Rect& r, const Affine& m, double alpha) {
         vertex(m, b.xMax, b.yMin, fill);
         vertex(m, b.xMax, b.yMax, fill);
         vertex(m, b.xMin, b.yMax, fill);
-        indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+        if (r.additive) {
+            // SDL's software renderer turns an untextured two-triangle
+            // rectangle into a rect fill that drops the additive mode; four
+            // triangles around the centre are drawn as geometry.
+            vertex(m, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, fill);
+            indices_.insert(indices_.end(), {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0});
+        } else {
+            indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+        }
         flush(nullptr, r.additive);
     }
     SDL_Color stroke = vertexColor(r.stroke, alpha);

@@ -22,7 +22,9 @@ public:
     void draw(DisplayObject& obj, const Affine& parentToTarget, double parentAlpha, int targetWidth,
               int targetHeight, bool ignoreOwnVisibility = false);
 
+    // Geometry submissions since the last resetStats().
     int drawCalls() const { return drawCalls_; }
+    void resetStats() { drawCalls_ = 0; }
 
 private:
     void drawNode(DisplayObject& obj, const Affine& parentToTarget, double parentAlpha, bool ignoreVisibility);

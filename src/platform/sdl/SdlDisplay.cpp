@@ -320,6 +320,7 @@ void SdlDisplay::render() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Affine toPixels{placement_.scale, 0, 0, placement_.scale, placement_.offsetX, placement_.offsetY};
+    painter_->resetStats();
     painter_->draw(*stage_, toPixels, 1.0, metrics_.pixelWidth, metrics_.pixelHeight);
     painter_->draw(*system_, toPixels, 1.0, metrics_.pixelWidth, metrics_.pixelHeight);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -395,6 +396,7 @@ bool SdlDisplay::save(DisplayObject& object, const std::string& path, int jpegQu
     // fade running on a parent does not end up in the file.
     Affine parentToContent = object.parent() ? object.parent()->contentTransform() : Affine{};
     Affine contentToTarget{1, 0, 0, 1, -b.xMin, -b.yMin};
+    painter_->resetStats();
     painter_->draw(object, contentToTarget * parentToContent, 1.0, w, h, true);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SurfacePtr surface = readTarget(target, w, h);

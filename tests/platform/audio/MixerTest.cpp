@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -270,12 +272,13 @@ TEST_F(MixerTest, SoundsInOtherFormatsBecomeMono44100) {
 TEST_F(MixerTest, MissingOrBrokenFilesAreNamed) {
     std::ofstream(dir_ / "junk.wav") << "this is not a sound";
     std::ofstream(dir_ / "junk.mp3") << "this is not a song";
+    audiotest::writeWav(dir_ / "sine.wav", 44100, 44100, 1, [](int i, int) { return 0.5 * std::sin(i * 0.0628); });
     struct Case {
         std::string file;
         bool stream;
     };
     for (const Case& c : {Case{"media/nothere.wav", false}, Case{"junk.wav", false},
-                          Case{"media/nothere.mp3", true}, Case{"junk.mp3", true}, Case{"", false}}) {
+                          Case{"media/nothere.mp3", true}, Case{"junk.mp3", true}, Case{"sine.wav", true}, Case{"", false}}) {
         ::testing::internal::CaptureStderr();
         auto clip = c.stream ? mixer->loadStream(c.file) : mixer->loadSound(c.file);
         const std::string err = ::testing::internal::GetCapturedStderr();
@@ -284,14 +287,42 @@ TEST_F(MixerTest, MissingOrBrokenFilesAreNamed) {
     }
 }
 
+// Sets SDL's audio driver for the life of the object.
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* name) {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        had_ = old != nullptr;
+        if (had_) saved_ = old;
+        setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~AudioDriver() { had_ ? setenv("SDL_AUDIODRIVER", saved_.c_str(), 1) : unsetenv("SDL_AUDIODRIVER"); }
+
+private:
+    bool had_ = false;
+    std::string saved_;
+};
+
+TEST_F(MixerTest, OnTheSoundDeviceSoundsPlayOutWithoutRender) {
+    AudioDriver driver("dummy");  // paces its thread like a real card
+    auto live = plat::createMixer(true, dir_.string());
+    ASSERT_TRUE(live->hasDevice());
+    bool completed = false;
+    live->play(live->loadSound(constantWav("c.wav", 2205, 0.5)), opts(0, 0, [&](int, bool c) { completed = c; }));
+    for (int i = 0; i < 300 && live->isChannelActive(0); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(live->isChannelActive(0));
+    live->dispatchCompletions();
+    EXPECT_TRUE(completed);
+}
+
 TEST_F(MixerTest, WithoutASoundDeviceItFallsBackToOfflineMixing) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::unique_ptr<plat::Audio> offline;
     ::testing::internal::CaptureStderr();
-    auto offline = plat::createMixer(true, dir_.string());
+    {
+        AudioDriver driver("no-such-driver");
+        offline = plat::createMixer(true, dir_.string());
+    }
     const std::string err = ::testing::internal::GetCapturedStderr();
-    old ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
     EXPECT_FALSE(offline->hasDevice());
     EXPECT_NE(err.find("mixing offline"), std::string::npos) << err;
     offline->play(offline->loadSound(constantWav("c.wav", 100, 0.5)));

@@ -1,0 +1,126 @@
+// Draw time and heap allocations per frame for a 300-object scene on the
+// offscreen target at 480 x 853 pixels.
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlDisplay.h"
+
+namespace {
+std::atomic<long long> heapAllocations{0};
+}
+
+// Every operator new in the process is counted. The pair stays out of line:
+// inlined, GCC mistakes the malloc/free pairing for a mismatch.
+__attribute__((noinline)) void* operator new(std::size_t n) {
+    ++heapAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    ++heapAllocations;
+    std::size_t align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::align_val_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { operator delete(p); }
+
+namespace {
+
+using namespace plat;
+
+std::string writeFixtureSheet() {
+    auto dir = std::filesystem::temp_directory_path() / "vellora-bench";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "sheet.png").string();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+            p[0] = static_cast<Uint8>(x);
+            p[1] = static_cast<Uint8>(y * 4);
+            p[2] = static_cast<Uint8>(255 - x);
+            p[3] = static_cast<Uint8>((x % 64 + y) % 64 < 48 ? 255 : 96);
+        }
+    }
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+void BM_Draw300Objects(benchmark::State& state) {
+    EngineOptions options;
+    options.headless = true;
+    options.pixelWidth = 480;
+    options.pixelHeight = 853;
+    std::string sheetFile = writeFixtureSheet();
+    SdlDisplay display(options, std::filesystem::path(sheetFile).parent_path().string());
+
+    auto sheet = display.newImageSheet(sheetFile, {{0, 0, 64, 64}, {64, 0, 64, 64}, {128, 0, 64, 64}, {192, 0, 64, 64}});
+    Group& stage = display.stage();
+    auto layer = display.newGroup(stage);
+    std::vector<Ref<DisplayObject>> movers;
+    std::vector<Ref<Sprite>> sprites;
+    for (int i = 0; i < 100; ++i) {
+        auto img = display.newImage(*layer, sheet, 1 + i % 4);
+        img->x = (i * 37) % 480;
+        img->y = (i * 61) % 853;
+        img->alpha = 0.8;
+        img->additive = i % 5 == 0;
+        movers.push_back(img);
+
+        auto sprite = display.newSprite(*layer, sheet, {{"spin", 1, 4, {}, 0, 0}});
+        sprite->x = (i * 53) % 480;
+        sprite->y = (i * 29) % 853;
+        sprite->xScale = sprite->yScale = 0.5;
+        sprite->play();
+        sprites.push_back(sprite);
+
+        TextOptions t;
+        t.text = "Board " + std::to_string(i + 1);
+        t.x = (i * 71) % 480;
+        t.y = (i * 17) % 853;
+        t.fontSize = 20;
+        auto text = display.newText(*layer, t);
+        text->fill = {1, 1, 0.5f, 1};
+        movers.push_back(text);
+    }
+
+    auto frame = [&](int n) {
+        for (size_t i = 0; i < movers.size(); ++i) movers[i]->rotation = std::fmod(n * 3.0 + i, 360.0);
+        for (auto& s : sprites) s->advance(1000.0 / 30.0);
+        display.render();
+    };
+    for (int n = 0; n < 10; ++n) frame(n);  // warm up: rasters made, buffers grown
+
+    long long before = heapAllocations.load();
+    int n = 10;
+    for (auto _ : state) frame(n++);
+    long long allocations = heapAllocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["objects"] = static_cast<double>(display.liveObjects());
+    state.counters["draw_calls"] = display.lastDrawCalls();
+    if (allocations != 0) state.SkipWithError("steady-state frames allocated on the heap");
+}
+BENCHMARK(BM_Draw300Objects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

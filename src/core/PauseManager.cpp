@@ -1,0 +1,51 @@
+#include "core/PauseManager.h"
+
+#include "core/AudioManager.h"
+#include "core/UserData.h"
+
+std::unique_ptr<PauseManager> PAU;
+
+PauseManager::PauseManager() {
+    audio_.pauseAll = [] {
+        if (AUD) AUD->pauseAll();
+    };
+    audio_.resume = [] {
+        if (AUD) AUD->resume();
+    };
+}
+
+void PauseManager::init() {
+    isAppActive = true;
+    isPlayPaused = false;
+}
+
+void PauseManager::pauseApp() {
+    pauseAudio();
+    saveUserData();
+}
+
+void PauseManager::resumeApp() { resumeAudio(); }
+
+void PauseManager::exitApp() { saveUserData(); }
+
+void PauseManager::pausePlay(bool withAudio) {
+    isPlayPaused = true;
+    if (withAudio) pauseAudio();
+}
+
+void PauseManager::resumePlay() {
+    isPlayPaused = false;
+    resumeAudio();
+}
+
+void PauseManager::pauseAudio() const {
+    if (audio_.pauseAll) audio_.pauseAll();
+}
+
+void PauseManager::resumeAudio() const {
+    if (audio_.resume) audio_.resume();
+}
+
+void PauseManager::saveUserData() {
+    if (USR) USR->save();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The user data record: settings, the chosen board, counters and the
+// statistics. The field order is the order of the members in settings.bin.
+#include <array>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/StatsTable.h"
+
+struct UserRecord {
+    std::string appName = "Vellora";
+    int saveVersion = 100;
+    int launchCount = 0;
+    int playCountPersist = 0;  // games begun since the data was made; never reset
+    int playCount = 0;         // games begun since the last statistics reset
+    int overCount = 0;         // games recorded since the last statistics reset
+    bool gdprConsent = false;
+    bool hasRated = false;
+    bool rateApp = false;
+    bool wantMusic = true;
+    bool wantSound = true;
+    bool wantOnline = false;
+    bool hasSeenHelp = false;
+    double lastSpinTime = 0;
+    std::string layout = "triangle15_12345";
+    double scrolly = 0;
+    std::string starthole = "default";  // "default", "random" or "choose"
+    std::array<double, 3> backgroundTint{0.96, 0.85, 0.6};
+    int backgroundTintIndex = 2;
+    bool wantDrawHelp = true;
+    bool wantDrawTime = true;
+    bool wantDrawMoves = true;
+    bool wantDrawStars = true;
+    bool wantDrawNums = false;
+    std::array<int, 10> achieves{};
+    StatsTable stats;  // one record per board of the catalogue
+
+    bool operator==(const UserRecord&) const = default;
+
+    // The record as a JSON object with its members in field order.
+    nlohmann::ordered_json toJson() const;
+
+    // Merges stored values into a copy of the defaults. Only the defaults'
+    // keys are read: every other key is dropped. A value of the wrong type
+    // counts as absent and keeps its default (a stored false is kept); a list
+    // is cut to, or filled up to, the length of its default; `stats` keeps
+    // exactly the defaults' boards.
+    static UserRecord fromJson(const nlohmann::json& stored, const UserRecord& defaults);
+};

@@ -1,0 +1,55 @@
+#include "VersionData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VersionData, DerivedTexts) {
+    const VersionData ver{plat::DeviceInfo{}};
+    EXPECT_EQ(ver.appName, "Vellora");
+    EXPECT_EQ(ver.versionNumber, 112);
+    EXPECT_EQ(ver.versionString, "1.1.2");
+    EXPECT_EQ(ver.versionStringWithStore, "1.1.2d");
+    EXPECT_EQ(ver.adDelaySeconds, 90);
+    EXPECT_FALSE(ver.isAdFree);
+    EXPECT_FALSE(ver.isDebug);
+    EXPECT_EQ(ver.emailUsSubject, "Vellora");
+    EXPECT_EQ(ver.emailUsBody, "Regarding Vellora version 1.1.2:");
+    EXPECT_EQ(ver.shareEmailSubject, "Check out my score in Vellora");
+    EXPECT_EQ(ver.shareSocialMessage, "Check out my score in Vellora! Can you do better??");
+    EXPECT_EQ(ver.shareEmailMessage,
+              "Check out my score in Vellora! Can you do better?? " + ver.linkStoreApp);
+    EXPECT_EQ(ver.shareSocialUrl, ver.linkStoreApp);
+    // The store link ends with the app identifier as its id.
+    const std::string idQuery = "id=" + ver.appID;
+    ASSERT_GE(ver.linkStoreApp.size(), idQuery.size());
+    EXPECT_EQ(ver.linkStoreApp.substr(ver.linkStoreApp.size() - idQuery.size()), idQuery);
+    EXPECT_FALSE(ver.appID.empty());
+    EXPECT_FALSE(ver.emailUsTo.empty());
+}
+
+TEST(VersionData, MarketFollowsThePlatform) {
+    struct Case {
+        const char* platform;
+        const char* store;
+        const char* market;
+    };
+    const Case cases[] = {
+        {"Android", "none", "google"},   {"iPhone OS", "none", "apple"},
+        {"Linux", "none", "none"},       {"Android", "amazon", "amazon"},
+        {"iPhone OS", "apple", "apple"},
+    };
+    for (const Case& c : cases) {
+        plat::DeviceInfo device;
+        device.platformName = c.platform;
+        device.targetStore = c.store;
+        EXPECT_EQ(VersionData{device}.Market, c.market) << c.platform << "/" << c.store;
+    }
+    const StoreNames names;
+    EXPECT_EQ(names.google, "google");
+    EXPECT_EQ(names.amazon, "amazon");
+    EXPECT_EQ(names.samsung, "samsung");
+    EXPECT_EQ(names.apple, "apple");
+}
+
+}  // namespace
