@@ -7,6 +7,8 @@
 #include "config.h"
 #include "core/AdManager.h"
 #include "core/AudioManager.h"
+#include "core/CacheManager.h"
+#include "core/GameUI.h"
 #include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
@@ -26,17 +28,16 @@ void createServices() {
     FPS = config::kFramesPerSecond;                       //  3
     ADM = std::make_unique<AdManager>();                  //  4
     AUD = AudioManager::createForEngine();                //  5
-    // CSH = std::make_unique<CacheManager>();            //  6 image cache
+    CSH = std::make_unique<CacheManager>();              //  6 image cache
     // DBG = std::make_unique<DebugInfo>();               //  7 debug overlay
-    // GUI = std::make_unique<GameUI>();                  //  8 UI kit
+    GUI = std::make_unique<GameUI>();                    //  8 UI kit
     PAU = std::make_unique<PauseManager>();               //  9
     SCR = std::make_unique<ScreenMetrics>();              // 10
     screen = std::make_unique<Screen>();                  //    the screen record, measured on first use
     // SOC = std::make_unique<SocialManager>();           // 11 sharing
     USR = std::make_unique<UserData>();                   // 12
     UTL = std::make_unique<Utility>();                    // 13
-    // ActorList = std::make_unique<class ActorList>();   // 14
-    // DancingText = ...;                                 // 15
+    // 14 ActorList and 15 DancingText are classes: nothing to make
 }
 
 void createGameModules() {
@@ -45,8 +46,8 @@ void createGameModules() {
     // Path = ...;                                        // 21
     // Hole = ...;                                        // 22
     // Game = ...;                                        // 23 game controller
-    // Actors = ...;                                      // 24 takes UTL's random and colours
-    // Spinner = ...;                                     // 25 takes UTL's random and colours
+    // 24 Actors and 25 Spinner are classes that take UTL's random and
+    // colours when used, so UTL exists before them
     Preloader = std::make_unique<class Preloader>();      // 26
 }
 
@@ -62,6 +63,8 @@ void releaseServices() {
     // Songs and sounds stop and their pending timers go before the manager does.
     if (AUD) AUD->kill();
     AUD.reset();
+    GUI.reset();
+    CSH.reset();
     ADM.reset();
     FPS = 0;
     VER.reset();

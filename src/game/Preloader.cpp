@@ -3,6 +3,7 @@
 #include "VersionData.h"
 #include "core/AdManager.h"
 #include "core/AudioManager.h"
+#include "core/CacheManager.h"
 #include "core/PauseManager.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
@@ -50,7 +51,7 @@ void Preloader::audio() {
 }
 
 void Preloader::images() {
-    // if (CSH) CSH->init();  // images, UI and layout sheets, sprite sequences
+    preloadImages();  // images, UI and layout sheets, sprite sequences (needs CSH)
 }
 
 void Preloader::coreSecondHalf() {
