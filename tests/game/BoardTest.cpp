@@ -284,6 +284,27 @@ TEST_F(BoardTest, NewBoardInvalidatesTheSharedSnapshot) {
     EXPECT_EQ(board->ndmoves(), 0);
 }
 
+TEST_F(BoardTest, SnapshotThatDoesNotFitTheBoardIsDroppedWhole) {
+    const BoardLayout* l = BoardLayouts::byKey("xhourglass10");
+    UndoState snapshot;
+    Board b(Board::Params{&game, l, 1, TapState::ChoosePeg, nullptr, &sounds, &snapshot});
+    b.handleTap(6);
+    game.playDataMoves = 1;
+    // A snapshot of a longer board, as if left by another game.
+    snapshot.positions.assign(15, Board::OCCUPIED);
+    snapshot.nmoves = snapshot.ndmoves = 7;
+    snapshot.nmovehistory = 0;
+    ASSERT_TRUE(b.canUndo());
+    const std::vector<int> before = b.positions();
+    b.undo();
+    EXPECT_EQ(b.positions(), before);
+    EXPECT_EQ(b.ndmoves(), 1);
+    EXPECT_EQ(game.playDataMoves, 1);
+    EXPECT_EQ(b.moveHistory().size(), 1u);
+    EXPECT_FALSE(b.canUndo());
+    EXPECT_EQ(game.score, 8);
+}
+
 TEST_F(BoardTest, ImpossibleJumpsAreRefusedAndChangeNothing) {
     make("xhourglass10");
     for (const Move& m : {Move{6, 3, 1}, Move{1, 3, 6}, Move{2, 1, 0}, Move{0, 0, 0}, Move{9, 8, 7}, Move{1, 2, 3}}) {
