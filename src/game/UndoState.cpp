@@ -1,0 +1,6 @@
+#include "game/UndoState.h"
+
+UndoState& UndoState::shared() {
+    static UndoState state;
+    return state;
+}
