@@ -68,6 +68,8 @@ void SdlEventPump::handleWindow(int event, int data1, int data2) {
 void SdlEventPump::touch(TouchPhase phase, int px, int py) {
     double cx = 0, cy = 0;
     display_.pixelToContent(px, py, cx, cy);
+    lastX_ = cx;
+    lastY_ = cy;
     events_.injectTouch(phase, cx, cy);
 }
 
@@ -77,7 +79,7 @@ void SdlEventPump::setSuspended(bool suspended) {
     suspended_ = suspended;
     if (suspended && buttonDown_) {
         buttonDown_ = false;
-        events_.injectTouch(TouchPhase::Cancelled, 0, 0);
+        events_.injectTouch(TouchPhase::Cancelled, lastX_, lastY_);
     }
     events_.injectSystem(suspended ? SystemEvent::ApplicationSuspend : SystemEvent::ApplicationResume);
 }

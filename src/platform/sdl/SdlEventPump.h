@@ -26,6 +26,7 @@ private:
     std::function<void()> onQuit_;
     bool buttonDown_ = false;
     bool suspended_ = false;
+    double lastX_ = 0, lastY_ = 0;  // content position of the last touch
 };
 
 }  // namespace plat

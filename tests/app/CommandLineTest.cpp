@@ -1,0 +1,58 @@
+// The vellora command line.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+TEST(CommandLine, DefaultsToAPhoneWindow) {
+    auto r = parseCommandLine({});
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.options.engine.headless);
+    EXPECT_EQ(r.options.engine.pixelWidth, 540);
+    EXPECT_EQ(r.options.engine.pixelHeight, 960);
+    EXPECT_FALSE(r.options.engine.seed.has_value());
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = parseCommandLine({"--device", "tablet", "--safe-area", "44,34,0,2", "--data-dir", "/tmp/d", "--simulator",
+                               "--seed", "18446744073709551615", "--headless", "--frames", "5", "--script", "s.txt"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const auto& o = r.options;
+    EXPECT_EQ(o.engine.pixelWidth, 768);
+    EXPECT_EQ(o.engine.pixelHeight, 1024);
+    EXPECT_EQ(o.engine.safeArea.top, 44);
+    EXPECT_EQ(o.engine.safeArea.bottom, 34);
+    EXPECT_EQ(o.engine.safeArea.right, 2);
+    EXPECT_EQ(o.engine.dataDir, "/tmp/d");
+    EXPECT_TRUE(o.engine.simulator);
+    EXPECT_EQ(*o.engine.seed, 18446744073709551615ull);
+    EXPECT_TRUE(o.engine.headless);
+    EXPECT_EQ(o.frames, 5);
+    EXPECT_EQ(o.script, "s.txt");
+    auto custom = parseCommandLine({"--device", "1080x1920"});
+    EXPECT_EQ(custom.options.engine.pixelWidth, 1080);
+    EXPECT_TRUE(parseCommandLine({"--help"}).options.help);
+    EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
+}
+
+TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--device"}, "option --device needs a value"},
+        {{"--device", "watch"}, "--device expects phone, tablet or WIDTHxHEIGHT, got 'watch'"},
+        {{"--device", "0x100"}, "--device expects phone, tablet or WIDTHxHEIGHT, got '0x100'"},
+        {{"--device", "100x"}, "--device expects phone, tablet or WIDTHxHEIGHT, got '100x'"},
+        {{"--safe-area", "1,2,3"}, "--safe-area expects TOP,BOTTOM,LEFT,RIGHT in pixels, got '1,2,3'"},
+        {{"--safe-area", "1,2,3,-4"}, "--safe-area expects TOP,BOTTOM,LEFT,RIGHT in pixels, got '1,2,3,-4'"},
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area expects TOP,BOTTOM,LEFT,RIGHT in pixels, got '1,2,3,4,5'"},
+        {{"--seed", "12ab"}, "--seed expects a whole number, got '12ab'"},
+        {{"--frames", "0"}, "--frames expects a number of frames above 0, got '0'"},
+        {{"--script", ""}, "--script needs a file"},
+    };
+    for (const auto& c : cases) {
+        auto r = parseCommandLine(c.args);
+        EXPECT_EQ(r.error, c.error) << c.args[0];
+    }
+}
