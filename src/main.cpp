@@ -1,13 +1,17 @@
 // Vellora start-up: reads the command line, builds the engine and runs.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppRunner.h"
-#include "app/PlaceholderScreen.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLineResult parsed = parseCommandLine(args);
     if (int code = handleInfoOptions(parsed, "vellora"); code >= 0) return code;
-    return runApp(parsed.options, showPlaceholderScreen);
+    std::unique_ptr<Startup> game;
+    return runApp(
+        parsed.options, [&game](plat::Engine& engine) { game = std::make_unique<Startup>(engine); },
+        [&game] { game.reset(); });
 }

@@ -49,7 +49,8 @@ int handleInfoOptions(const CommandLineResult& parsed, const std::string& progra
     return -1;
 }
 
-int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buildFirstScreen) {
+int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buildFirstScreen,
+           const std::function<void()>& tearDown) {
     std::optional<plat::Script> script;
     if (!cl.script.empty()) {
         std::string error;
@@ -61,6 +62,13 @@ int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buil
     }
     try {
         plat::Engine engine(cl.engine);
+        // Declared after the engine, so it runs first on every way out.
+        struct TearDownGuard {
+            const std::function<void()>& fn;
+            ~TearDownGuard() {
+                if (fn) fn();
+            }
+        } guard{tearDown};
         if (buildFirstScreen) buildFirstScreen(engine);
         if (script) engine.setInputSource([&] { script->feed(engine); });
         if (cl.engine.headless) runHeadless(engine, script ? &*script : nullptr, cl.frames);

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "core/UserData.h"
+#include "core/Utility.h"
+#include "platform/Engine.h"
+
 std::unique_ptr<AudioManager> AUD;
 
 namespace {
@@ -29,6 +33,21 @@ constexpr Definition kSounds[] = {
 };
 
 }  // namespace
+
+std::unique_ptr<AudioManager> AudioManager::createForEngine() {
+    plat::Engine* e = plat::engine();
+    if (!e) return nullptr;
+    // Both looked up at every request: the user data and the trace log are
+    // published after the audio manager.
+    SettingsSource settings = []() -> std::optional<AudioSettings> {
+        if (!USR || !USR->data) return std::nullopt;
+        return AudioSettings{USR->data->wantMusic, USR->data->wantSound};
+    };
+    TraceFn trace = [](const std::string& tag, const std::string& message) {
+        if (UTL) UTL->trace(tag, message);
+    };
+    return std::make_unique<AudioManager>(e->audio(), e->timers(), std::move(settings), std::move(trace));
+}
 
 AudioManager::AudioManager(plat::Audio& audio, plat::Timers& timers, SettingsSource settings, TraceFn trace)
     : audio_(audio), timers_(timers), settings_(std::move(settings)), trace_(std::move(trace)) {}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/anim/TimerQueue.h"
 #include "platform/anim/TransitionManager.h"
@@ -97,6 +98,9 @@ struct Engine::Impl {
     DeviceInfo device;
     std::unique_ptr<SdlEventPump> pump;
     std::function<void()> inputSource;
+    // Without a sound device the engine mixes one frame's worth of samples
+    // itself, so fades, pauses and completions keep time with the frames.
+    std::vector<float> audioScratch = std::vector<float>(Audio::kSampleRate / 30);
     std::uint64_t frame = 0;
     double lastFrameTime = 0;
     bool quit = false;
@@ -173,6 +177,7 @@ void Engine::step() {
     advanceSprites(m.display->systemLayer(), dt);
     advanceSprites(m.display->stage(), dt);
     // 5. audio and HTTP completions
+    if (!m.audio->hasDevice()) m.audio->render(m.audioScratch.data(), static_cast<int>(m.audioScratch.size()));
     m.audio->dispatchCompletions();
     m.http.dispatchCompletions();
     // 6. drawing

@@ -36,6 +36,14 @@ public:
                                 const std::string& image) = 0;
     virtual void showStorePage(const std::string& appId) = 0;
     virtual void requestReview() = 0;
+
+    // System bars and touch. A desktop window has no status bar, no system
+    // bars to keep hidden and one pointer, so these do nothing there.
+    virtual void setStatusBarHidden(bool /*hidden*/) {}
+    // The immersive full-screen mode: the system bars stay hidden until the
+    // player swipes them in, and hide again afterwards.
+    virtual void requestImmersiveSticky() {}
+    virtual void setMultiTouch(bool /*enabled*/) {}
 };
 
 }  // namespace plat

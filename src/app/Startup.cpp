@@ -1,0 +1,132 @@
+#include "app/Startup.h"
+
+#include <iostream>
+
+#include "app/SceneRegistry.h"
+#include "app/Services.h"
+#include "core/PauseManager.h"
+#include "core/Screen.h"
+#include "core/ScreenMetrics.h"
+#include "core/Utility.h"
+#include "core/storyboard.h"
+
+int FPS = 0;
+
+void consoleLine(std::string_view text) { std::cout << "#KWBN# " << text << '\n'; }
+
+void restoreImmersiveSticky() {
+    consoleLine("RIS");
+    if (plat::Engine* e = plat::engine()) e->native().requestImmersiveSticky();
+}
+
+namespace {
+
+void trace(std::string_view tag, const std::string& message) {
+    if (UTL) UTL->trace(tag, message);
+}
+
+const char* phaseName(plat::KeyPhase phase) { return phase == plat::KeyPhase::Up ? "up" : "down"; }
+
+// The developer keys reach the game controller once it is in the build.
+void debugGame() {
+    // if (Game) Game->debug();
+}
+void cheatGame() {
+    // if (Game) Game->cheat();
+}
+
+}  // namespace
+
+Startup::Startup(plat::Engine& engine) : engine_(engine) {
+    prepareDisplay();
+    createServices();
+    // VER->hasAnalytics is false in this build: no analytics plug-in (FB) is loaded.
+    registerHandlers();
+    // Error reporting installs its handler for escaped errors here, once it is in the build.
+    createGameModules();
+    registerScenes(*storyboard);
+    storyboard->gotoScene("scene.Splash");
+}
+
+Startup::~Startup() {
+    unregisterHandlers();
+    releaseServices();
+}
+
+// Status bar hidden, immersive mode (without the console line that
+// restoreImmersiveSticky writes), one touch at a time.
+void Startup::prepareDisplay() {
+    plat::Native& native = engine_.native();
+    native.setStatusBarHidden(true);
+    native.requestImmersiveSticky();
+    native.setMultiTouch(false);
+}
+
+void Startup::registerHandlers() {
+    plat::Events& events = engine_.events();
+    resizeListener_ = events.addResizeListener([this] { onResize(); });
+    systemListener_ = events.addSystemListener([this](plat::SystemEvent e) { onSystemEvent(e); });
+    keyListener_ = events.addKeyListener([this](const plat::KeyEvent& e) { return onKeyEvent(e); });
+}
+
+void Startup::unregisterHandlers() {
+    plat::Events& events = engine_.events();
+    events.removeResizeListener(resizeListener_);
+    events.removeSystemListener(systemListener_);
+    events.removeKeyListener(keyListener_);
+}
+
+void Startup::onResize() {
+    consoleLine("RSZ");
+    if (SCR) {
+        SCR->init();
+        SCR->report();
+    }
+    if (screen) screen->refresh(engine_.display().metrics());
+}
+
+void Startup::onSystemEvent(plat::SystemEvent event) {
+    consoleLine(std::string("SYS ") + plat::systemEventName(event));
+    switch (event) {
+        case plat::SystemEvent::ApplicationOpen: break;
+        case plat::SystemEvent::ApplicationStart:
+            if (PAU) PAU->startApp();
+            break;
+        case plat::SystemEvent::ApplicationExit:
+            if (PAU) PAU->exitApp();
+            break;
+        case plat::SystemEvent::ApplicationSuspend:
+            if (PAU) PAU->pauseApp();
+            break;
+        case plat::SystemEvent::ApplicationResume:
+            if (PAU) PAU->resumeApp();
+            restoreImmersiveSticky();
+            break;
+    }
+}
+
+bool Startup::onKeyEvent(const plat::KeyEvent& event) {
+    std::string key = event.keyName;
+    const bool released = event.phase == plat::KeyPhase::Up;
+    if (engine_.device().isSimulator) {
+        trace("SYS", "onKeyEvent " + key + " " + phaseName(event.phase));
+        if (key == "printScreen" && released) {
+            if (!UTL || !UTL->takeScreenShot()) trace("SYS", "screenshot could not be saved");
+            return true;
+        }
+        if (key == "insert" && released) debugGame();
+        if (key == "deleteForward" && released) cheatGame();
+        if (key == "deleteBack") key = "back";
+    }
+    if (key == "back" && released) return routeBackKey();
+    return false;
+}
+
+// To the topmost scene: the overlay on top if one is shown, else the
+// current scene. Not consumed when there is none.
+bool Startup::routeBackKey() {
+    if (!storyboard) return false;
+    trace("SYS", "back key scene: " + storyboard->getTopmostSceneName());
+    Scene* top = storyboard->getTopmostScene();
+    return top && top->onBackKeyPress();
+}

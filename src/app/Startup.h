@@ -1,0 +1,44 @@
+#pragma once
+// The game inside a running engine: publishes the services in their fixed
+// order, registers the resize, lifecycle and key handlers and goes to the
+// splash. Destroying it takes everything down again, scenes first, while the
+// engine is still there.
+#include <string>
+#include <string_view>
+
+#include "platform/Engine.h"
+
+class Startup {
+public:
+    explicit Startup(plat::Engine& engine);
+    ~Startup();
+    Startup(const Startup&) = delete;
+    Startup& operator=(const Startup&) = delete;
+
+    // The handlers as the platform calls them (public for tests).
+    void onResize();
+    void onSystemEvent(plat::SystemEvent event);
+    // True when the key was consumed.
+    bool onKeyEvent(const plat::KeyEvent& event);
+
+private:
+    void prepareDisplay();
+    void registerHandlers();
+    void unregisterHandlers();
+    bool routeBackKey();
+
+    plat::Engine& engine_;
+    plat::ListenerId resizeListener_ = 0;
+    plat::ListenerId systemListener_ = 0;
+    plat::ListenerId keyListener_ = 0;
+};
+
+// The frame rate, published for completeness; 0 until start-up.
+extern int FPS;
+
+// Asks the platform again for the immersive full-screen mode, and says so on
+// the console. Called on every resume and after a native alert has closed.
+void restoreImmersiveSticky();
+
+// One plain console line, "#KWBN# " + text, without time stamps.
+void consoleLine(std::string_view text);

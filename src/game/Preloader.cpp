@@ -1,0 +1,75 @@
+#include "game/Preloader.h"
+
+#include "VersionData.h"
+#include "core/AudioManager.h"
+#include "core/PauseManager.h"
+#include "core/ScreenMetrics.h"
+#include "core/UserData.h"
+#include "core/Utility.h"
+
+std::unique_ptr<class Preloader> Preloader;
+bool adSceneShouldAdvance = false;
+
+void Preloader::preload() {
+    if (preloaded_) return;
+    trace("start");
+    coreFirstHalf();
+    trace("cpre");
+    userData();
+    trace("usr");
+    audio();
+    trace("aud");
+    images();
+    trace("csh");
+    coreSecondHalf();
+    trace("cpost");
+    preloaded_ = true;
+}
+
+std::vector<std::string> Preloader::catalogueKeys() {
+    std::vector<std::string> keys;
+    // for (const BoardLayout& layout : BoardLayouts::all()) keys.push_back(layout.key);
+    return keys;
+}
+
+void Preloader::coreFirstHalf() {
+    if (PAU) PAU->init();
+}
+
+// Defaults from the catalogue as it is now, then load, count the launch,
+// repair and save.
+void Preloader::userData() {
+    if (!USR) return;
+    USR->createDefaults(UserData::makeDefaults(catalogueKeys()));
+    USR->loadAtStartUp();
+}
+
+void Preloader::audio() {
+    if (AUD) AUD->startUp();
+}
+
+void Preloader::images() {
+    // if (CSH) CSH->init();  // images, UI and layout sheets, sprite specifications
+}
+
+void Preloader::coreSecondHalf() {
+    if (VER && !VER->isAdFree) {
+        // if (ADM) { ADM->setAdmobIDs(VER->admobAppID, VER->admobBannerID, VER->admobInterstitialID); ADM->init(); }
+    }
+    adSceneShouldAdvance = false;
+    if (VER && VER->isDebug) {
+        // if (DBG) { DBG->init(); DBG->show(); }
+    }
+    if (SCR) {
+        SCR->init();
+        SCR->report();
+    }
+    // if (SOC && VER) {
+    //     SOC->initEmail(VER->shareEmailSubject, VER->shareEmailMessage);
+    //     SOC->initSocial(VER->shareSocialMessage, VER->shareSocialUrl);
+    // }
+}
+
+void Preloader::trace(const char* text) {
+    if (UTL) UTL->trace("PRE", text);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The one-time loader the splash screen runs: pause manager, user data,
+// audio, images, then ads, debug overlay, screen metrics and sharing texts.
+// Each step writes a "PRE" trace line after it; a step whose service is not
+// there is skipped. A second call does nothing.
+#include <memory>
+#include <string>
+#include <vector>
+
+class Preloader {
+public:
+    void preload();
+    bool isPreloaded() const { return preloaded_; }
+
+    // Board keys for the default statistics, in catalogue order.
+    static std::vector<std::string> catalogueKeys();
+
+private:
+    static void coreFirstHalf();
+    static void userData();
+    static void audio();
+    static void images();
+    static void coreSecondHalf();
+    static void trace(const char* text);
+
+    bool preloaded_ = false;
+};
+
+// The published module shares the class's name; `class Preloader` names the type.
+extern std::unique_ptr<class Preloader> Preloader;
+
+// Whether the ad cut scene should move on to its next scene; cleared by the
+// preload, then read and written by the ad cut scene.
+extern bool adSceneShouldAdvance;

@@ -1,0 +1,31 @@
+#pragma once
+// scene.Splash: the still splash picture for a few frames. The one-time
+// preload runs on its third frame, and on the fourth it moves on to the title.
+#include "core/Scene.h"
+
+class Splash : public Scene {
+public:
+    static constexpr int kPreloadFrame = 3;
+    static constexpr int kLeaveFrame = 4;
+    static constexpr double kLeaveTimeMs = 250;  // "crossFade" to the title
+
+    Splash() : Scene("SPL.scene") {}
+
+    void createScene(const SceneEvent& event) override;
+    void willEnterScene(const SceneEvent& event) override;
+    void enterScene(const SceneEvent& event) override;
+    void exitScene(const SceneEvent& event) override;
+    void destroyScene(const SceneEvent& event) override;
+    // The key is consumed and nothing happens.
+    bool onBackKeyPress() override { return true; }
+
+    int frameCount() const { return frameCount_; }
+
+private:
+    void onFrame();
+    void stopFrames();
+
+    int frameCount_ = 0;
+    plat::Ref<plat::Image> splashImage_;
+    plat::ListenerId frameListener_ = 0;
+};
