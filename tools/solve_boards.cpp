@@ -12,15 +12,24 @@
 
 namespace {
 
+// Searches for the fewest moves that would hold more boards than this are
+// skipped, which keeps a run of the whole catalogue to seconds.
+constexpr std::size_t kStateLimit = 100000;
+constexpr int kGiveUpsPerBoard = 2;
+
 bool report(const BoardLayout& l) {
     const auto t0 = std::chrono::steady_clock::now();
     Solver solver(l);
     bool allSolved = solver.supported();
     std::printf("%2d %-22s n=%-2d jumps=%-3zu\n", l.seq, l.key.c_str(), l.n, l.validMoves.size());
+    int givenUp = 0;
     for (int start = 1; start <= l.n; ++start) {
         const bool ok = solver.solvableFromStart(start);
         allSolved = allSolved && ok;
-        const auto best = ok ? solver.fewestMoves(start) : std::nullopt;
+        // A board whose searches keep overflowing is not searched further.
+        const bool search = ok && givenUp < kGiveUpsPerBoard;
+        const auto best = search ? solver.fewestMoves(start, kStateLimit) : std::nullopt;
+        if (search && !best) ++givenUp;
         if (best)
             std::printf("     start %2d: one peg, fewest moves %d\n", start, *best);
         else
