@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/AudioManager.h"
+#include "core/CacheManager.h"
+#include "core/GameUI.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
@@ -13,19 +15,20 @@
 #include "game/BoardLayouts.h"
 #include "game/GameScene.h"
 #include "game/PlayDataJson.h"
+#include "game/SoundPlayer.h"
 #include "platform/Engine.h"
 
 std::unique_ptr<Implementation> Game;
-
-namespace {
-
-// The play area: the screen less these margins.
-constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 
 // Screen size as measured by SCR, else by the display itself.
 struct ScreenSize {
     double width = 480, height = 853, centerX = 240, centerY = 426.5;
 };
+
+namespace {
+
+// The play area: the screen less these margins.
+constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 
 ScreenSize screenSize() {
     ScreenSize s;
@@ -39,6 +42,8 @@ ScreenSize screenSize() {
     }
     return s;
 }
+
+double safeTop() { return screen ? screen->safe.minY : 0; }
 
 const UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
 
@@ -67,6 +72,10 @@ StartChoice startFor(const std::string& starthole, int n) {
 // The elements of the play screen that the controller owns.
 struct Implementation::Parts {
     plat::Ref<plat::Image> background;
+    std::unique_ptr<SevenDigitDisplay> score;
+    std::unique_ptr<TPSTimeDisplay> time;  // absent unless wantDrawTime
+    std::unique_ptr<TPSMoveDisplay> moves;  // absent unless wantDrawMoves
+    plat::Ref<Button> undo;
 };
 
 Implementation::Implementation() = default;
@@ -79,6 +88,13 @@ GameResult Implementation::resultFor(int pegsLeft) {
         case 3: return {"GOOD!", 1};
         default: return {"GAME OVER", 0};
     }
+}
+
+void Implementation::playSound(const std::string& id) {
+    if (sounds)
+        sounds->playSound(id);
+    else if (AUD)
+        AUD->playSound(id);
 }
 
 void Implementation::trace(const std::string& text) {
@@ -136,6 +152,32 @@ void Implementation::createElements() {
         bg->x = s.centerX, bg->y = s.centerY;
         if (USR) USR->applyBackgroundTint(*bg);
     }
+    createCounters();
+    createUndoButton(s);
+}
+
+void Implementation::createCounters() {
+    if (!GUI || !CSH) return;
+    const UserRecord* u = userData();
+    const double top = safeTop();
+    plat::Group& layer = *statusLayer;
+    parts_->score = GUI->newSevenDigitDisplay(layer, 452, top + 40, 46, CSH->uiSheet, CSH->bignumSpriteSpec);
+    parts_->score->setAlpha(0.9);
+    if (!u || u->wantDrawTime)
+        parts_->time = GUI->newTPSTimeDisplay(layer, 464, top + 85, 12, CSH->uiSheet, CSH->smallnumSpriteSpec);
+    if (!u || u->wantDrawMoves)
+        parts_->moves = GUI->newTPSMoveDisplay(layer, 464, top + 110, 12, CSH->uiSheet, CSH->smallnumSpriteSpec);
+}
+
+void Implementation::createUndoButton(const ScreenSize& s) {
+    if (!GUI) return;
+    parts_->undo = GUI->makeButton(*statusLayer, "undo64", s.width - 28, 144,
+                                   [this](const plat::TouchEvent&) { onUndoPress(); });
+    if (Button* b = parts_->undo.get()) {
+        b->baseScale = 0.6;
+        b->pressScale = 0.65;
+        if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = 0.6;
+    }
 }
 
 void Implementation::createBoard() {
@@ -154,6 +196,7 @@ void Implementation::createBoard() {
     params.layout = layout;
     params.empty = start.empty;
     params.tapState = start.tapState;
+    params.sounds = sounds;
     board_ = std::make_unique<Board>(params);
     if (start.statusText) setStatusText(start.statusText);
 }
@@ -250,7 +293,7 @@ void Implementation::over() {
     awardStars(result.stars);
     const UserRecord* u = userData();
     if (u && u->wantDrawStars) {
-        if (AUD) AUD->playSound("victory");
+        playSound("victory");
     }
     record();
 }
@@ -278,9 +321,25 @@ void Implementation::awardStars(int amount) {
     if (playData) playData->stars = amount;
 }
 
+const SevenDigitDisplay* Implementation::scoreDisplay() const { return parts_ ? parts_->score.get() : nullptr; }
+const TPSTimeDisplay* Implementation::timeDisplay() const { return parts_ ? parts_->time.get() : nullptr; }
+const TPSMoveDisplay* Implementation::moveDisplay() const { return parts_ ? parts_->moves.get() : nullptr; }
+plat::Ref<Button> Implementation::undoButton() const { return parts_ ? parts_->undo : plat::Ref<Button>{}; }
+
 bool Implementation::canUndo() const { return gameBegun_ && !gameOver_ && board_ && board_->canUndo(); }
 
-void Implementation::updateStatus(bool) {}
+void Implementation::updateStatus(bool forced) {
+    if (!playData || !parts_) return;
+    if (parts_->score) parts_->score->update(playData->score, forced);
+    if (parts_->time) parts_->time->update(playData->ticks, forced);
+    if (parts_->moves) parts_->moves->update(playData->moves, forced);
+    if (Button* b = parts_->undo.get()) {
+        const bool possible = canUndo();
+        b->disabled = !possible;
+        if (!possible) b->unfocus();
+        if (plat::DisplayObject* o = b->object().get()) o->alpha = possible ? 0.6 : 0.1;
+    }
+}
 
 void Implementation::onUndoPress() {
     if (canUndo()) board_->undo();
@@ -348,7 +407,12 @@ void Implementation::destroy() {
     removeCapture();
     board_.reset();
     if (parts_) {
+        for (auto* display : {static_cast<DigitDisplay*>(parts_->score.get()),
+                              static_cast<DigitDisplay*>(parts_->time.get()),
+                              static_cast<DigitDisplay*>(parts_->moves.get())})
+            if (display) display->destroy();
         if (plat::Image* bg = parts_->background.get()) bg->removeSelf();
+        if (GUI) GUI->destroyButton(parts_->undo);
     }
     parts_.reset();
     for (auto* layer : {&effectsGroup, &statusLayer, &foreLayer, &playLayer, &backLayer}) {
