@@ -3,19 +3,24 @@
 #include <algorithm>
 #include <string>
 
+#include "core/ActorList.h"
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
+#include "core/DancingText.h"
 #include "core/GameUI.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/Actors.h"
 #include "game/Board.h"
 #include "game/BoardLayouts.h"
 #include "game/GameScene.h"
 #include "game/PlayDataJson.h"
 #include "game/SoundPlayer.h"
+#include "game/Spinner.h"
+#include "game/StarBurstFactory.h"
 #include "platform/Engine.h"
 
 std::unique_ptr<Implementation> Game;
@@ -69,9 +74,27 @@ StartChoice startFor(const std::string& starthole, int n) {
 
 }  // namespace
 
+// Victory stars from the board's empty holes, into the effects group and
+// the game's actor list.
+class EffectStars : public StarBurstFactory {
+public:
+    EffectStars(plat::Group& group, ActorList& actors) : group_(group), actors_(actors) {}
+    void createVictoryStars(double x, double y, int nstars) override {
+        Actors::createVictoryStars(group_, x, y, actors_, nstars);
+    }
+
+private:
+    plat::Group& group_;
+    ActorList& actors_;
+};
+
 // The elements of the play screen that the controller owns.
 struct Implementation::Parts {
+    std::unique_ptr<ActorList> actors;
     plat::Ref<plat::Image> background;
+    std::unique_ptr<Spinner> backdrop;
+    std::unique_ptr<DancingText> statusText;  // absent unless wantDrawHelp
+    std::unique_ptr<DancingText> centreText;
     std::unique_ptr<SevenDigitDisplay> score;
     std::unique_ptr<TPSTimeDisplay> time;  // absent unless wantDrawTime
     std::unique_ptr<TPSMoveDisplay> moves;  // absent unless wantDrawMoves
@@ -112,6 +135,7 @@ void Implementation::create(GameScene& scene) {
     reset();
     scene_ = &scene;
     parts_ = std::make_unique<Parts>();
+    parts_->actors = ActorList::create();
     if (plat::Group* view = scene.view.get()) createLayers(*view);
     createElements();
     createBoard();
@@ -152,8 +176,35 @@ void Implementation::createElements() {
         bg->x = s.centerX, bg->y = s.centerY;
         if (USR) USR->applyBackgroundTint(*bg);
     }
+    parts_->backdrop = std::make_unique<Spinner>(*backLayer, 0.02);
+    createTexts(s);
     createCounters();
     createUndoButton(s);
+}
+
+void Implementation::createTexts(const ScreenSize& s) {
+    const UserRecord* u = userData();
+    DancingText::Params p;
+    p.group = statusLayer.get();
+    p.fontName = GameUI::uiFontName;
+    p.shadowOffset = 4;
+    p.shadowAlpha = 0.5;
+    if (!u || u->wantDrawHelp) {
+        p.text = "TAP TO SET START";
+        p.x = s.centerX, p.y = safeTop() + 40;
+        p.fontSize = 24, p.xspacing = 16;
+        parts_->statusText = std::make_unique<DancingText>(p);
+        parts_->statusText->setAlphaDeltas(0.05, -0.04);
+        parts_->statusText->xAmplitude = 2;
+        parts_->statusText->yAmplitude = 5;
+        parts_->statusText->setState(DancingText::State::Hidden);
+    }
+    p.text = "DONE";
+    p.x = s.centerX, p.y = 80 + (s.height - 80) / 2;
+    p.fontSize = 48, p.xspacing = 36;
+    parts_->centreText = std::make_unique<DancingText>(p);
+    parts_->centreText->setAlphaDeltas(0.05, -0.04);
+    parts_->centreText->setState(DancingText::State::Hidden);
 }
 
 void Implementation::createCounters() {
@@ -226,7 +277,11 @@ void Implementation::begin() {
 void Implementation::onEnterFrame(const plat::FrameEvent&) {
     if (!scene_) return;
     ++frameCount_;
+    if (parts_->backdrop) parts_->backdrop->update();
+    if (parts_->statusText) parts_->statusText->update();
+    if (parts_->centreText) parts_->centreText->update();
     if (gameBegun_ && !awaitingResume_ && !gameOver_) awardTicks(1);
+    parts_->actors->update();
     if (board_) board_->update();
     if (gameBegun_ && gameOver_) stepAfterGameOver();
 }
@@ -257,7 +312,9 @@ void Implementation::unsuspend() { awaitingResume_ = false; }
 
 // ---- the board's reports ----
 
-void Implementation::setStatusText(const std::string&) {}
+void Implementation::setStatusText(const std::string& text) {
+    if (parts_ && parts_->statusText) parts_->statusText->setText(text, DancingText::State::Reveal);
+}
 
 void Implementation::setMoves(int count) {
     if (!playData) return;
@@ -274,6 +331,7 @@ void Implementation::setScore(int count) {
 void Implementation::onFirstInteraction() {
     if (gameBegun_) return;
     gameBegun_ = true;
+    if (parts_ && parts_->centreText) parts_->centreText->setState(DancingText::State::Conceal);
 }
 
 int Implementation::playMoves() const { return playData ? playData->moves : 0; }
@@ -291,8 +349,13 @@ void Implementation::over() {
     const GameResult result = resultFor(playData->score);
     updateStatus(true);
     awardStars(result.stars);
+    if (parts_ && parts_->centreText) parts_->centreText->setText(result.text, DancingText::State::Reveal);
     const UserRecord* u = userData();
     if (u && u->wantDrawStars) {
+        if (result.stars > 0 && board_ && effectsGroup) {
+            EffectStars stars(*effectsGroup, *parts_->actors);
+            board_->createVictoryStars(stars, result.stars);
+        }
         playSound("victory");
     }
     record();
@@ -325,6 +388,9 @@ const SevenDigitDisplay* Implementation::scoreDisplay() const { return parts_ ? 
 const TPSTimeDisplay* Implementation::timeDisplay() const { return parts_ ? parts_->time.get() : nullptr; }
 const TPSMoveDisplay* Implementation::moveDisplay() const { return parts_ ? parts_->moves.get() : nullptr; }
 plat::Ref<Button> Implementation::undoButton() const { return parts_ ? parts_->undo : plat::Ref<Button>{}; }
+const DancingText* Implementation::statusText() const { return parts_ ? parts_->statusText.get() : nullptr; }
+const DancingText* Implementation::centreText() const { return parts_ ? parts_->centreText.get() : nullptr; }
+const ActorList* Implementation::actors() const { return parts_ ? parts_->actors.get() : nullptr; }
 
 bool Implementation::canUndo() const { return gameBegun_ && !gameOver_ && board_ && board_->canUndo(); }
 
@@ -405,6 +471,12 @@ void Implementation::destroy() {
     if (!scene_) return;
     exiting();
     removeCapture();
+    if (parts_) parts_->actors->destroy();
+    if (parts_) {
+        if (parts_->statusText) parts_->statusText->destroy();
+        if (parts_->centreText) parts_->centreText->destroy();
+    }
+    if (board_) board_->destroy();
     board_.reset();
     if (parts_) {
         for (auto* display : {static_cast<DigitDisplay*>(parts_->score.get()),
@@ -412,6 +484,7 @@ void Implementation::destroy() {
                               static_cast<DigitDisplay*>(parts_->moves.get())})
             if (display) display->destroy();
         if (plat::Image* bg = parts_->background.get()) bg->removeSelf();
+        if (parts_->backdrop) parts_->backdrop->destroy();
         if (GUI) GUI->destroyButton(parts_->undo);
     }
     parts_.reset();

@@ -19,7 +19,9 @@
 #include "platform/Events.h"
 
 class Board;
+class ActorList;
 class Button;
+class DancingText;
 class GameScene;
 class SevenDigitDisplay;
 class SoundPlayer;
@@ -113,6 +115,9 @@ public:
     const TPSTimeDisplay* timeDisplay() const;
     const TPSMoveDisplay* moveDisplay() const;
     plat::Ref<Button> undoButton() const;
+    const DancingText* statusText() const;
+    const DancingText* centreText() const;
+    const ActorList* actors() const;
 
     bool hasCapture() const { return static_cast<bool>(capture_); }
 
@@ -130,6 +135,7 @@ private:
     void reset();
     void createLayers(plat::Group& view);
     void createElements();
+    void createTexts(const ScreenSize& s);
     void createCounters();
     void createUndoButton(const ScreenSize& s);
     void createBoard();

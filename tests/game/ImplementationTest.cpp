@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include "GameRig.h"
+#include "core/ActorList.h"
+#include "core/DancingText.h"
 #include "core/SevenDigitDisplay.h"
 #include "core/TPSMoveDisplay.h"
 #include "core/TPSTimeDisplay.h"
@@ -97,8 +99,45 @@ TEST_F(GameTest, AWholeGameFromTheFirstTapToTheOverlay) {
     EXPECT_EQ(journal.hidePauseAt.size(), 16u);
 }
 
+TEST_F(GameTest, TextsTellThePlayerWhatToDo) {
+    startGame("xhourglass10");
+    const DancingText* status = Game->statusText();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), "TAP PEG TO MOVE");
+    EXPECT_EQ(status->state(), DancingText::State::Reveal);
+    frames(25);
+    EXPECT_EQ(status->state(), DancingText::State::Visible);
+    const DancingText* centre = Game->centreText();
+    EXPECT_EQ(centre->text(), "DONE");
+    EXPECT_FALSE(centre->isVisible());
+    tap(7);  // no jump from 7 yet: the clock and the centre text stay
+    EXPECT_FALSE(Game->isBegun());
+    jump({6, 3, 1});
+    EXPECT_EQ(centre->state(), DancingText::State::Conceal);
+    EXPECT_EQ(status->text(), "TAP PEG TO MOVE");
+    tap(7);  // now 7-5-3 is the one jump from 7: made at once
+    EXPECT_EQ(Game->board()->value(3), Board::OCCUPIED);
+}
+
+TEST_F(GameTest, SwitchedOffPartsAreAbsent) {
+    USR->data->wantDrawHelp = false;
+    USR->data->wantDrawTime = false;
+    USR->data->wantDrawMoves = false;
+    startGame("xhourglass10");
+    EXPECT_FALSE(Game->statusText());
+    EXPECT_FALSE(Game->timeDisplay());
+    EXPECT_FALSE(Game->moveDisplay());
+    ASSERT_TRUE(Game->scoreDisplay());
+    ASSERT_TRUE(Game->centreText());
+    play(hourglass::twoPegs);
+    frames(70);
+    EXPECT_EQ(journal.overlayAt, 61);
+    EXPECT_EQ(Game->playData->moves, 7);
+}
+
 TEST_F(GameTest, ChosenStartingHoleThenTheClockFromTheFirstJump) {
     startGame("xhourglass10", "choose");
+    EXPECT_EQ(Game->statusText()->text(), "TAP STARTING HOLE");
     EXPECT_EQ(score(), 10) << "every position holds a peg";
     EXPECT_EQ(Game->scoreDisplay()->value, 10);
     EXPECT_EQ(Game->board()->tapState(), TapState::ChooseStart);
@@ -203,6 +242,9 @@ TEST_P(ResultTable, PegsLeftGiveTextStarsAndSound) {
     EXPECT_EQ(score(), c.pegs);
     EXPECT_EQ(Game->playData->stars, c.stars);
     EXPECT_EQ(journal.count("victory"), 1) << "with stars drawn, the end always sounds";
+    EXPECT_EQ(Game->centreText()->text(), c.text);
+    EXPECT_EQ(Game->centreText()->state(), DancingText::State::Reveal);
+    EXPECT_EQ(Game->actors()->count(), c.stars * (10 - c.pegs)) << "stars at every empty hole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hourglass, ResultTable,
@@ -224,6 +266,7 @@ TEST_F(GameTest, WithoutStarsDrawnTheEndIsSilent) {
     ASSERT_TRUE(Game->isOver());
     EXPECT_EQ(Game->playData->stars, 3) << "the rating is still given";
     EXPECT_EQ(journal.count("victory"), 0);
+    EXPECT_EQ(Game->actors()->count(), 0);
 }
 
 TEST_F(GameTest, AGameIsRecordedExactlyOnce) {
