@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/storyboard.h"
+#include "scene/AdCut.h"
 #include "scene/Splash.h"
 #include "scene/Title.h"
 
@@ -19,4 +20,5 @@ void add(Storyboard& board, const char* name) {
 void registerScenes(Storyboard& board) {
     add<Splash>(board, "scene.Splash");
     add<Title>(board, "scene.Title");
+    add<AdCut>(board, AdCut::NAME);
 }

@@ -255,3 +255,22 @@ TEST_F(StartupTest, ResizeRemeasuresTheScreen) {
     EXPECT_EQ(SCR->SCREEN_HEIGHT, 640);
     EXPECT_EQ(screen->height, 640);
 }
+
+TEST_F(StartupTest, LeavingBeforeThePreloadKeepsTheStoredSettings) {
+    const std::string stored = R"({"launchCount":7,"wantMusic":false})";
+    for (auto event : {plat::SystemEvent::ApplicationSuspend, plat::SystemEvent::ApplicationExit}) {
+        std::filesystem::create_directories(files_.path("docs", plat::BaseDir::Documents));
+        files_.put("docs/settings.bin", stored);
+        start();
+        frames(3);  // still on the splash, nothing loaded yet
+        ASSERT_FALSE(USR->data);
+        engine_->events().injectSystem(event);
+        EXPECT_EQ(files_.get("docs/settings.bin"), stored) << plat::systemEventName(event);
+        frames(20);  // the preload loads what was stored and counts the launch
+        ASSERT_TRUE(USR->data);
+        EXPECT_EQ(USR->data->launchCount, 8);
+        EXPECT_FALSE(USR->data->wantMusic);
+        game_.reset();
+        engine_.reset();
+    }
+}

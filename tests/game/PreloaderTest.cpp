@@ -6,7 +6,10 @@
 
 #include <sstream>
 
+#include "VersionData.h"
+#include "core/AdManager.h"
 #include "core/PauseManager.h"
+#include "core/ScriptedAdNetwork.h"
 #include "core/TestFiles.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
@@ -19,6 +22,8 @@ struct PreloaderTest : ::testing::Test {
         UTL.reset();
         USR.reset();
         PAU.reset();
+        ADM.reset();
+        VER.reset();
     }
     // The trace texts, one a line, without their stamps.
     std::string lines() {
@@ -46,7 +51,6 @@ TEST_F(PreloaderTest, MissingServicesAreSkippedAndEveryStepIsTraced) {
 }
 
 TEST_F(PreloaderTest, LoadsCountsAndSavesTheUserDataOnce) {
-    adSceneShouldAdvance = true;
     PAU = std::make_unique<PauseManager>();
     PAU->isPlayPaused = true;
     USR = std::make_unique<UserData>(&files);
@@ -54,11 +58,29 @@ TEST_F(PreloaderTest, LoadsCountsAndSavesTheUserDataOnce) {
     ASSERT_TRUE(USR->data);
     EXPECT_EQ(USR->data->launchCount, 1);
     EXPECT_FALSE(PAU->isPlayPaused);
-    EXPECT_FALSE(adSceneShouldAdvance);
     EXPECT_NE(files.get("settings.bin").find("\"launchCount\":1"), std::string::npos);
     lines();
 
     pre.preload();
     EXPECT_EQ(USR->data->launchCount, 1);
     EXPECT_EQ(lines(), "");
+}
+
+TEST_F(PreloaderTest, AdServiceStartsUnlessTheBuildIsAdFree) {
+    for (bool adFree : {false, true}) {
+        VersionData version;
+        version.isAdFree = adFree;
+        VER = std::make_unique<const VersionData>(version);
+        auto network = std::make_unique<ScriptedAdNetwork>();
+        ScriptedAdNetwork& net = *network;
+        ADM = std::make_unique<AdManager>(std::move(network), true);
+        ADM->adSceneShouldAdvance = true;
+        class Preloader fresh;
+        fresh.preload();
+        EXPECT_EQ(ADM->isStarted(), !adFree) << adFree;
+        EXPECT_EQ(net.inits, adFree ? 0 : 1) << adFree;
+        EXPECT_EQ(ADM->admobAppID, adFree ? "" : VER->admobAppID) << adFree;
+        EXPECT_EQ(ADM->admobFullscreenID, adFree ? "" : VER->admobInterstitialID) << adFree;
+        EXPECT_FALSE(ADM->adSceneShouldAdvance) << adFree;
+    }
 }
