@@ -15,6 +15,7 @@
 #include "core/storyboard.h"
 #include "game/Actors.h"
 #include "game/Board.h"
+#include "game/BoardViews.h"
 #include "game/BoardLayouts.h"
 #include "game/GameScene.h"
 #include "game/PlayDataJson.h"
@@ -91,6 +92,7 @@ private:
 // The elements of the play screen that the controller owns.
 struct Implementation::Parts {
     std::unique_ptr<ActorList> actors;
+    std::unique_ptr<BoardViews> boardViews;
     plat::Ref<plat::Image> background;
     std::unique_ptr<Spinner> backdrop;
     std::unique_ptr<DancingText> statusText;  // absent unless wantDrawHelp
@@ -248,6 +250,10 @@ void Implementation::createBoard() {
     params.empty = start.empty;
     params.tapState = start.tapState;
     params.sounds = sounds;
+    if (plat::Group* layer = playLayer.get()) {
+        parts_->boardViews = std::make_unique<BoardViews>(*layer, u && u->wantDrawNums);
+        params.views = parts_->boardViews.get();
+    }
     board_ = std::make_unique<Board>(params);
     if (start.statusText) setStatusText(start.statusText);
 }

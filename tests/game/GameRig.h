@@ -21,6 +21,7 @@
 #include "game/Board.h"
 #include "game/BoardLayouts.h"
 #include "game/GameScene.h"
+#include "game/HoleView.h"
 #include "game/Implementation.h"
 #include "game/PlayDataJson.h"
 #include "game/SoundPlayer.h"
@@ -133,8 +134,15 @@ protected:
         for (int i = 0; i < n; ++i) engine().step();
     }
 
-    // A tap on a position, as the hole view passes it on.
-    void tap(int index) { Game->board()->handleTap(index); }
+    // A finger on a position's tap area, where it stands on screen.
+    void tap(int index) {
+        const HoleView* h = Game->board()->hole(index);
+        ASSERT_TRUE(h);
+        double x = 0, y = 0;
+        Game->playLayer->localToContent(h->homeX(), h->homeY(), x, y);
+        engine().events().injectTouch(plat::TouchPhase::Began, x, y);
+        engine().events().injectTouch(plat::TouchPhase::Ended, x, y);
+    }
 
     // One jump: a tap on the peg, and on the destination when the peg has
     // several.

@@ -37,6 +37,28 @@ protected:
     }
 };
 
+TEST_F(GameTest, TheBoardFitsThePlayArea) {
+    // A screen of exactly 480 x 853.
+    engine().display().resize(480, 853);
+    SCR->init();
+    screen->refresh(engine().display().metrics());
+    ASSERT_EQ(SCR->SCREEN_HEIGHT, 853);
+    startGame("xhourglass10");
+    plat::Group& layer = *Game->playLayer;
+    EXPECT_NEAR(layer.width(), 358.94, 0.01);
+    EXPECT_NEAR(layer.height(), 528, 0.01);
+    EXPECT_NEAR(layer.xScale, 1.2816, 5e-5);
+    EXPECT_EQ(layer.yScale, layer.xScale);
+    EXPECT_NEAR(layer.x, 10.0, 0.05);
+    EXPECT_NEAR(layer.y, 123.2, 0.05);
+    // The effects group lies beneath the board's sprites.
+    EXPECT_EQ(layer.child(0), Game->effectsGroup.get());
+    if (const char* shot = std::getenv("VELLORA_GAME_SHOT")) {
+        frames(1);
+        engine().display().saveScreen(shot);
+    }
+}
+
 TEST_F(GameTest, AWholeGameFromTheFirstTapToTheOverlay) {
     startGame("xhourglass10");
     ASSERT_TRUE(Game->exists());
