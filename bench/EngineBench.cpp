@@ -46,6 +46,8 @@ struct BusyScreen {
         o.headless = true;
         o.dataDir = (dir / "data").string();
         o.seed = 7;
+        o.pixelWidth = 480;  // one pixel per content unit: 480 x 853
+        o.pixelHeight = 853;
         engine = std::make_unique<Engine>(o);
         Display& d = engine->display();
         std::string sheetFile = makeSheet(d);
@@ -121,7 +123,7 @@ BENCHMARK(BM_Draw)->Unit(benchmark::kMicrosecond);
 
 // Everything in a frame but the drawing: input, timers, listeners, tweens,
 // sprites, completions. Drawing is switched off by hiding both layers, which
-// the renderer skips at the root.
+// the renderer skips at the root (it still clears and keeps the frame).
 void BM_Update(benchmark::State& state) {
     Engine& e = *screen().engine;
     Display& d = e.display();
