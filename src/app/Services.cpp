@@ -5,6 +5,7 @@
 #include "VersionData.h"
 #include "app/Startup.h"
 #include "config.h"
+#include "core/AdManager.h"
 #include "core/AudioManager.h"
 #include "core/PauseManager.h"
 #include "core/Screen.h"
@@ -23,7 +24,7 @@ void createServices() {
     storyboard = std::make_unique<Storyboard>();          //  1
     VER = std::make_unique<const VersionData>();          //  2
     FPS = config::kFramesPerSecond;                       //  3
-    // ADM = std::make_unique<AdManager>();               //  4 interstitial ads
+    ADM = std::make_unique<AdManager>();                  //  4
     AUD = AudioManager::createForEngine();                //  5
     // CSH = std::make_unique<CacheManager>();            //  6 image cache
     // DBG = std::make_unique<DebugInfo>();               //  7 debug overlay
@@ -61,6 +62,7 @@ void releaseServices() {
     // Songs and sounds stop and their pending timers go before the manager does.
     if (AUD) AUD->kill();
     AUD.reset();
+    ADM.reset();
     FPS = 0;
     VER.reset();
 }

@@ -46,6 +46,8 @@ void PauseManager::resumeAudio() const {
     if (audio_.resume) audio_.resume();
 }
 
+// Only once the data is loaded: saving before that would write the defaults
+// over the player's stored settings and statistics.
 void PauseManager::saveUserData() {
-    if (USR) USR->save();
+    if (USR && USR->data) USR->save();
 }

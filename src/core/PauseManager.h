@@ -18,11 +18,11 @@ public:
 
     void init();
     void startApp() {}
-    // Suspend: pause all audio and save the user data.
+    // Suspend: pause all audio and save the user data (once it is loaded).
     void pauseApp();
     // Resume: resume audio.
     void resumeApp();
-    // Exit: save the user data.
+    // Exit: save the user data (once it is loaded).
     void exitApp();
     void pausePlay(bool withAudio);
     void resumePlay();

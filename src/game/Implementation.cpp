@@ -3,29 +3,38 @@
 #include <algorithm>
 #include <string>
 
+#include "core/ActorList.h"
 #include "core/AudioManager.h"
+#include "core/CacheManager.h"
+#include "core/DancingText.h"
+#include "core/GameUI.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/Actors.h"
 #include "game/Board.h"
+#include "game/BoardViews.h"
 #include "game/BoardLayouts.h"
 #include "game/GameScene.h"
 #include "game/PlayDataJson.h"
+#include "game/SoundPlayer.h"
+#include "game/Spinner.h"
+#include "game/StarBurstFactory.h"
 #include "platform/Engine.h"
 
 std::unique_ptr<Implementation> Game;
-
-namespace {
-
-// The play area: the screen less these margins.
-constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 
 // Screen size as measured by SCR, else by the display itself.
 struct ScreenSize {
     double width = 480, height = 853, centerX = 240, centerY = 426.5;
 };
+
+namespace {
+
+// The play area: the screen less these margins.
+constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 
 ScreenSize screenSize() {
     ScreenSize s;
@@ -39,6 +48,8 @@ ScreenSize screenSize() {
     }
     return s;
 }
+
+double safeTop() { return screen ? screen->safe.minY : 0; }
 
 const UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
 
@@ -64,9 +75,32 @@ StartChoice startFor(const std::string& starthole, int n) {
 
 }  // namespace
 
+// Victory stars from the board's empty holes, into the effects group and
+// the game's actor list.
+class EffectStars : public StarBurstFactory {
+public:
+    EffectStars(plat::Group& group, ActorList& actors) : group_(group), actors_(actors) {}
+    void createVictoryStars(double x, double y, int nstars) override {
+        Actors::createVictoryStars(group_, x, y, actors_, nstars);
+    }
+
+private:
+    plat::Group& group_;
+    ActorList& actors_;
+};
+
 // The elements of the play screen that the controller owns.
 struct Implementation::Parts {
+    std::unique_ptr<ActorList> actors;
+    std::unique_ptr<BoardViews> boardViews;
     plat::Ref<plat::Image> background;
+    std::unique_ptr<Spinner> backdrop;
+    std::unique_ptr<DancingText> statusText;  // absent unless wantDrawHelp
+    std::unique_ptr<DancingText> centreText;
+    std::unique_ptr<SevenDigitDisplay> score;
+    std::unique_ptr<TPSTimeDisplay> time;  // absent unless wantDrawTime
+    std::unique_ptr<TPSMoveDisplay> moves;  // absent unless wantDrawMoves
+    plat::Ref<Button> undo;
 };
 
 Implementation::Implementation() = default;
@@ -79,6 +113,13 @@ GameResult Implementation::resultFor(int pegsLeft) {
         case 3: return {"GOOD!", 1};
         default: return {"GAME OVER", 0};
     }
+}
+
+void Implementation::playSound(const std::string& id) {
+    if (sounds)
+        sounds->playSound(id);
+    else if (AUD)
+        AUD->playSound(id);
 }
 
 void Implementation::trace(const std::string& text) {
@@ -96,6 +137,7 @@ void Implementation::create(GameScene& scene) {
     reset();
     scene_ = &scene;
     parts_ = std::make_unique<Parts>();
+    parts_->actors = ActorList::create();
     if (plat::Group* view = scene.view.get()) createLayers(*view);
     createElements();
     createBoard();
@@ -136,6 +178,59 @@ void Implementation::createElements() {
         bg->x = s.centerX, bg->y = s.centerY;
         if (USR) USR->applyBackgroundTint(*bg);
     }
+    parts_->backdrop = std::make_unique<Spinner>(*backLayer, 0.02);
+    createTexts(s);
+    createCounters();
+    createUndoButton(s);
+}
+
+void Implementation::createTexts(const ScreenSize& s) {
+    const UserRecord* u = userData();
+    DancingText::Params p;
+    p.group = statusLayer.get();
+    p.fontName = GameUI::uiFontName;
+    p.shadowOffset = 4;
+    p.shadowAlpha = 0.5;
+    if (!u || u->wantDrawHelp) {
+        p.text = "TAP TO SET START";
+        p.x = s.centerX, p.y = safeTop() + 40;
+        p.fontSize = 24, p.xspacing = 16;
+        parts_->statusText = std::make_unique<DancingText>(p);
+        parts_->statusText->setAlphaDeltas(0.05, -0.04);
+        parts_->statusText->xAmplitude = 2;
+        parts_->statusText->yAmplitude = 5;
+        parts_->statusText->setState(DancingText::State::Hidden);
+    }
+    p.text = "DONE";
+    p.x = s.centerX, p.y = 80 + (s.height - 80) / 2;
+    p.fontSize = 48, p.xspacing = 36;
+    parts_->centreText = std::make_unique<DancingText>(p);
+    parts_->centreText->setAlphaDeltas(0.05, -0.04);
+    parts_->centreText->setState(DancingText::State::Hidden);
+}
+
+void Implementation::createCounters() {
+    if (!GUI || !CSH) return;
+    const UserRecord* u = userData();
+    const double top = safeTop();
+    plat::Group& layer = *statusLayer;
+    parts_->score = GUI->newSevenDigitDisplay(layer, 452, top + 40, 46, CSH->uiSheet, CSH->bignumSpriteSpec);
+    parts_->score->setAlpha(0.9);
+    if (!u || u->wantDrawTime)
+        parts_->time = GUI->newTPSTimeDisplay(layer, 464, top + 85, 12, CSH->uiSheet, CSH->smallnumSpriteSpec);
+    if (!u || u->wantDrawMoves)
+        parts_->moves = GUI->newTPSMoveDisplay(layer, 464, top + 110, 12, CSH->uiSheet, CSH->smallnumSpriteSpec);
+}
+
+void Implementation::createUndoButton(const ScreenSize& s) {
+    if (!GUI) return;
+    parts_->undo = GUI->makeButton(*statusLayer, "undo64", s.width - 28, 144,
+                                   [this](const plat::TouchEvent&) { onUndoPress(); });
+    if (Button* b = parts_->undo.get()) {
+        b->baseScale = 0.6;
+        b->pressScale = 0.65;
+        if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = 0.6;
+    }
 }
 
 void Implementation::createBoard() {
@@ -154,6 +249,11 @@ void Implementation::createBoard() {
     params.layout = layout;
     params.empty = start.empty;
     params.tapState = start.tapState;
+    params.sounds = sounds;
+    if (plat::Group* layer = playLayer.get()) {
+        parts_->boardViews = std::make_unique<BoardViews>(*layer, u && u->wantDrawNums);
+        params.views = parts_->boardViews.get();
+    }
     board_ = std::make_unique<Board>(params);
     if (start.statusText) setStatusText(start.statusText);
 }
@@ -183,7 +283,11 @@ void Implementation::begin() {
 void Implementation::onEnterFrame(const plat::FrameEvent&) {
     if (!scene_) return;
     ++frameCount_;
+    if (parts_->backdrop) parts_->backdrop->update();
+    if (parts_->statusText) parts_->statusText->update();
+    if (parts_->centreText) parts_->centreText->update();
     if (gameBegun_ && !awaitingResume_ && !gameOver_) awardTicks(1);
+    parts_->actors->update();
     if (board_) board_->update();
     if (gameBegun_ && gameOver_) stepAfterGameOver();
 }
@@ -214,7 +318,9 @@ void Implementation::unsuspend() { awaitingResume_ = false; }
 
 // ---- the board's reports ----
 
-void Implementation::setStatusText(const std::string&) {}
+void Implementation::setStatusText(const std::string& text) {
+    if (parts_ && parts_->statusText) parts_->statusText->setText(text, DancingText::State::Reveal);
+}
 
 void Implementation::setMoves(int count) {
     if (!playData) return;
@@ -231,6 +337,7 @@ void Implementation::setScore(int count) {
 void Implementation::onFirstInteraction() {
     if (gameBegun_) return;
     gameBegun_ = true;
+    if (parts_ && parts_->centreText) parts_->centreText->setState(DancingText::State::Conceal);
 }
 
 int Implementation::playMoves() const { return playData ? playData->moves : 0; }
@@ -248,9 +355,14 @@ void Implementation::over() {
     const GameResult result = resultFor(playData->score);
     updateStatus(true);
     awardStars(result.stars);
+    if (parts_ && parts_->centreText) parts_->centreText->setText(result.text, DancingText::State::Reveal);
     const UserRecord* u = userData();
     if (u && u->wantDrawStars) {
-        if (AUD) AUD->playSound("victory");
+        if (result.stars > 0 && board_ && effectsGroup) {
+            EffectStars stars(*effectsGroup, *parts_->actors);
+            board_->createVictoryStars(stars, result.stars);
+        }
+        playSound("victory");
     }
     record();
 }
@@ -278,9 +390,28 @@ void Implementation::awardStars(int amount) {
     if (playData) playData->stars = amount;
 }
 
+const SevenDigitDisplay* Implementation::scoreDisplay() const { return parts_ ? parts_->score.get() : nullptr; }
+const TPSTimeDisplay* Implementation::timeDisplay() const { return parts_ ? parts_->time.get() : nullptr; }
+const TPSMoveDisplay* Implementation::moveDisplay() const { return parts_ ? parts_->moves.get() : nullptr; }
+plat::Ref<Button> Implementation::undoButton() const { return parts_ ? parts_->undo : plat::Ref<Button>{}; }
+const DancingText* Implementation::statusText() const { return parts_ ? parts_->statusText.get() : nullptr; }
+const DancingText* Implementation::centreText() const { return parts_ ? parts_->centreText.get() : nullptr; }
+const ActorList* Implementation::actors() const { return parts_ ? parts_->actors.get() : nullptr; }
+
 bool Implementation::canUndo() const { return gameBegun_ && !gameOver_ && board_ && board_->canUndo(); }
 
-void Implementation::updateStatus(bool) {}
+void Implementation::updateStatus(bool forced) {
+    if (!playData || !parts_) return;
+    if (parts_->score) parts_->score->update(playData->score, forced);
+    if (parts_->time) parts_->time->update(playData->ticks, forced);
+    if (parts_->moves) parts_->moves->update(playData->moves, forced);
+    if (Button* b = parts_->undo.get()) {
+        const bool possible = canUndo();
+        b->disabled = !possible;
+        if (!possible) b->unfocus();
+        if (plat::DisplayObject* o = b->object().get()) o->alpha = possible ? 0.6 : 0.1;
+    }
+}
 
 void Implementation::onUndoPress() {
     if (canUndo()) board_->undo();
@@ -346,9 +477,21 @@ void Implementation::destroy() {
     if (!scene_) return;
     exiting();
     removeCapture();
+    if (parts_) parts_->actors->destroy();
+    if (parts_) {
+        if (parts_->statusText) parts_->statusText->destroy();
+        if (parts_->centreText) parts_->centreText->destroy();
+    }
+    if (board_) board_->destroy();
     board_.reset();
     if (parts_) {
+        for (auto* display : {static_cast<DigitDisplay*>(parts_->score.get()),
+                              static_cast<DigitDisplay*>(parts_->time.get()),
+                              static_cast<DigitDisplay*>(parts_->moves.get())})
+            if (display) display->destroy();
         if (plat::Image* bg = parts_->background.get()) bg->removeSelf();
+        if (parts_->backdrop) parts_->backdrop->destroy();
+        if (GUI) GUI->destroyButton(parts_->undo);
     }
     parts_.reset();
     for (auto* layer : {&effectsGroup, &statusLayer, &foreLayer, &playLayer, &backLayer}) {

@@ -19,7 +19,15 @@
 #include "platform/Events.h"
 
 class Board;
+class ActorList;
+class Button;
+class DancingText;
 class GameScene;
+class SevenDigitDisplay;
+class SoundPlayer;
+class TPSMoveDisplay;
+class TPSTimeDisplay;
+struct ScreenSize;
 
 // One row of the result table.
 struct GameResult {
@@ -102,6 +110,20 @@ public:
     // Undo is possible: the game is begun, not over, and the board can undo.
     bool canUndo() const;
     Board* board() const { return board_.get(); }
+    // The screen's counters and undo button; nullptr / empty when absent.
+    const SevenDigitDisplay* scoreDisplay() const;
+    const TPSTimeDisplay* timeDisplay() const;
+    const TPSMoveDisplay* moveDisplay() const;
+    plat::Ref<Button> undoButton() const;
+    const DancingText* statusText() const;
+    const DancingText* centreText() const;
+    const ActorList* actors() const;
+
+    bool hasCapture() const { return static_cast<bool>(capture_); }
+
+    // Where the game's sounds go, the board's included; nullptr: the audio
+    // manager AUD.
+    SoundPlayer* sounds = nullptr;
 
     // The four layers, bottom to top, and the effects group inside the play
     // layer (empty outside create..destroy).
@@ -113,12 +135,16 @@ private:
     void reset();
     void createLayers(plat::Group& view);
     void createElements();
+    void createTexts(const ScreenSize& s);
+    void createCounters();
+    void createUndoButton(const ScreenSize& s);
     void createBoard();
     void fitBoard();
     void stepAfterGameOver();
     void showGameOverOverlay();
     void record();
     void removeCapture();
+    void playSound(const std::string& id);
     static void trace(const std::string& text);
 
     GameScene* scene_ = nullptr;  // the play scene, between create and destroy

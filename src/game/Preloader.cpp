@@ -1,6 +1,7 @@
 #include "game/Preloader.h"
 
 #include "VersionData.h"
+#include "core/AdManager.h"
 #include "core/AudioManager.h"
 #include "core/PauseManager.h"
 #include "core/ScreenMetrics.h"
@@ -8,7 +9,6 @@
 #include "core/Utility.h"
 
 std::unique_ptr<class Preloader> Preloader;
-bool adSceneShouldAdvance = false;
 
 void Preloader::preload() {
     if (preloaded_) return;
@@ -49,14 +49,16 @@ void Preloader::audio() {
 }
 
 void Preloader::images() {
-    // if (CSH) CSH->init();  // images, UI and layout sheets, sprite specifications
+    // if (CSH) CSH->init();  // images, UI and layout sheets, sprite sequences
 }
 
 void Preloader::coreSecondHalf() {
-    if (VER && !VER->isAdFree) {
-        // if (ADM) { ADM->setAdmobIDs(VER->admobAppID, VER->admobBannerID, VER->admobInterstitialID); ADM->init(); }
+    if (ADM && VER && !VER->isAdFree) {
+        ADM->setAdmobIDs(VER->admobAppID, VER->admobBannerID, VER->admobInterstitialID);
+        ADM->init();
     }
-    adSceneShouldAdvance = false;
+    // The ad cut scene waits for the ad service's word before it moves on.
+    if (ADM) ADM->adSceneShouldAdvance = false;
     if (VER && VER->isDebug) {
         // if (DBG) { DBG->init(); DBG->show(); }
     }

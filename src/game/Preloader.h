@@ -28,7 +28,3 @@ private:
 
 // The published module shares the class's name; `class Preloader` names the type.
 extern std::unique_ptr<class Preloader> Preloader;
-
-// Whether the ad cut scene should move on to its next scene; cleared by the
-// preload, then read and written by the ad cut scene.
-extern bool adSceneShouldAdvance;

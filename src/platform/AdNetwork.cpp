@@ -8,7 +8,7 @@ namespace plat {
 
 std::unique_ptr<AdNetwork> makeAdNetwork(Engine& engine) {
     if (engine.device().isSimulator) return std::make_unique<NullAdNetwork>();
-    return std::make_unique<HouseAdNetwork>(engine.display(), engine.timers(), engine.random());
+    return std::make_unique<HouseAdNetwork>(engine.display(), engine.events(), engine.timers(), engine.random());
 }
 
 }  // namespace plat

@@ -170,6 +170,14 @@ void DisplayObject::toBack() {
 void DisplayObject::removeSelf() {
     // The top-level layers belong to the display and stay.
     if (isPlainGroup(*this) && static_cast<const Group*>(this)->isRoot()) return;
+    if (kind() != Kind::Group && kind() != Kind::Container) {
+        // A leaf is its own subtree: no list to build, so removing the
+        // short-lived objects of an effect allocates nothing.
+        auto self = shared_from_this();
+        if (RemovalHook hook = removalHook()) hook(this);
+        if (parent_) parent_->detach(this);
+        return;
+    }
     // Hold the whole subtree while the hook runs: a hook may cancel
     // transitions whose callbacks touch the tree.
     std::vector<std::shared_ptr<DisplayObject>> subtree;

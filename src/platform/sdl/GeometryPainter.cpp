@@ -14,6 +14,33 @@ SDL_Color vertexColor(const Color& c, double alpha) {
     return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a * alpha)};
 }
 
+SDL_Vertex lerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float p, float q) { return p + (q - p) * t; };
+    auto mixByte = [t](Uint8 p, Uint8 q) { return static_cast<Uint8>(std::lround(p + (q - p) * t)); };
+    SDL_Vertex v;
+    v.position = {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)};
+    v.color = {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g), mixByte(a.color.b, b.color.b),
+               mixByte(a.color.a, b.color.a)};
+    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
+    return v;
+}
+
+// One Sutherland-Hodgman pass: keeps the part of the polygon where
+// sign * (coordinate - edge) >= 0. A triangle cut by four edges has at most
+// seven corners, so fixed buffers of 16 suffice.
+int clipPolygon(const SDL_Vertex* in, int n, SDL_Vertex* out, bool alongX, float edge, float sign) {
+    auto dist = [&](const SDL_Vertex& v) { return sign * ((alongX ? v.position.x : v.position.y) - edge); };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_Vertex& a = in[i];
+        const SDL_Vertex& b = in[(i + 1) % n];
+        float da = dist(a), db = dist(b);
+        if (da >= 0) out[m++] = a;
+        if ((da >= 0) != (db >= 0)) out[m++] = lerpVertex(a, b, da / (da - db));
+    }
+    return m;
+}
+
 // Pixels per local unit under m (the geometric mean of the two axes).
 double linearScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
 
@@ -22,6 +49,8 @@ double linearScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b 
 GeometryPainter::GeometryPainter(SDL_Renderer* renderer, SdlTextRasterizer& text) : renderer_(renderer), text_(text) {
     verts_.reserve(1024);
     indices_.reserve(2048);
+    clippedVerts_.reserve(1024);
+    clippedIndices_.reserve(2048);
 }
 
 void GeometryPainter::draw(DisplayObject& obj, const Affine& parentToTarget, double parentAlpha, int targetWidth,
@@ -208,6 +237,13 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
     }
     SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
     bool visible = x1 >= area.x && y1 >= area.y && x0 <= area.x + area.w && y0 <= area.y + area.h;
+    bool inside = x0 >= area.x && y0 >= area.y && x1 <= area.x + area.w && y1 <= area.y + area.h;
+    if (visible && !inside) {
+        clipTo(area);
+        verts_.swap(clippedVerts_);
+        indices_.swap(clippedIndices_);
+        visible = !indices_.empty();
+    }
     if (visible) {
         SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         if (texture) {
@@ -221,6 +257,25 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
     }
     verts_.clear();
     indices_.clear();
+}
+
+void GeometryPainter::clipTo(const SDL_Rect& area) {
+    clippedVerts_.clear();
+    clippedIndices_.clear();
+    const float left = static_cast<float>(area.x), top = static_cast<float>(area.y);
+    const float right = static_cast<float>(area.x + area.w), bottom = static_cast<float>(area.y + area.h);
+    SDL_Vertex a[16], b[16];
+    for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) a[k] = verts_[static_cast<size_t>(indices_[t + static_cast<size_t>(k)])];
+        int n = clipPolygon(a, 3, b, true, left, 1);
+        n = clipPolygon(b, n, a, true, right, -1);
+        n = clipPolygon(a, n, b, false, top, 1);
+        n = clipPolygon(b, n, a, false, bottom, -1);
+        if (n < 3) continue;
+        int base = static_cast<int>(clippedVerts_.size());
+        for (int k = 0; k < n; ++k) clippedVerts_.push_back(a[k]);
+        for (int k = 1; k + 1 < n; ++k) clippedIndices_.insert(clippedIndices_.end(), {base, base + k, base + k + 1});
+    }
 }
 
 }  // namespace plat

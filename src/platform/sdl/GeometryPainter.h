@@ -36,11 +36,17 @@ private:
     void drawCircle(const Circle& c, const Affine& m, double alpha);
     void vertex(const Affine& m, double lx, double ly, SDL_Color col, float u = 0, float v = 0);
     void flush(SDL_Texture* texture, bool additive);
+    // Cuts the triangles down to the area into clipped_, so SDL never gets
+    // geometry reaching off the target (its software renderer crashes on
+    // large rotated or mirrored textured triangles that do).
+    void clipTo(const SDL_Rect& area);
 
     SDL_Renderer* renderer_;
     SdlTextRasterizer& text_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
+    std::vector<SDL_Vertex> clippedVerts_;
+    std::vector<int> clippedIndices_;
     int targetW_ = 0, targetH_ = 0;
     bool clipOn_ = false;
     SDL_Rect clip_{0, 0, 0, 0};

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Events.h"
 
 namespace plat {
 
@@ -26,13 +25,18 @@ bool tapHandled(const TapEvent&) { return true; }
 
 }  // namespace
 
-HouseAdNetwork::HouseAdNetwork(Display& display, Timers& timers, Random& random)
-    : display_(display), timers_(timers), random_(random), self_(std::make_shared<HouseAdNetwork*>(this)) {
+HouseAdNetwork::HouseAdNetwork(Display& display, Events& events, Timers& timers, Random& random)
+    : display_(display), events_(events), timers_(timers), random_(random), self_(std::make_shared<HouseAdNetwork*>(this)) {
     findBanners();
 }
 
-HouseAdNetwork::~HouseAdNetwork() {
+HouseAdNetwork::~HouseAdNetwork() { takeOff(); }
+
+void HouseAdNetwork::takeOff() {
     if (DisplayObject* layer = layer_.get()) layer->removeSelf();
+    layer_.reset();
+    if (backKey_) events_.removeKeyListener(backKey_);
+    backKey_ = 0;
 }
 
 void HouseAdNetwork::findBanners() {
@@ -81,14 +85,18 @@ void HouseAdNetwork::showInterstitial() {
     buildBanner(*layer, m);
     buildCloseControl(*layer, m);
     layer_ = layer;
+    // Asked before the game's own key handler while the ad is up.
+    backKey_ = events_.addKeyListener([this](const KeyEvent& key) {
+        if (key.keyName != "back") return false;
+        if (key.phase == KeyPhase::Up) close();
+        return true;
+    });
     report("displayed");
 }
 
 void HouseAdNetwork::close() {
-    DisplayObject* layer = layer_.get();
-    if (!layer) return;
-    layer->removeSelf();
-    layer_.reset();
+    if (!layer_) return;
+    takeOff();
     report("closed");
 }
 

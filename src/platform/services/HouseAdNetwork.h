@@ -2,7 +2,8 @@
 // The desktop's ad network: "ads" are the studio's own banners for its other
 // games. Loading picks one at once; showing covers the screen, in the
 // display's system layer, with the banner on a dark backdrop and a close
-// control, and blocks every touch below. It reports "init", "loaded",
+// control, and blocks every touch below; the back key closes it too, as on a
+// phone. It reports "init", "loaded",
 // "displayed" and "closed" on the next frame boundary, as a real network
 // reports from the background.
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "platform/AdNetwork.h"
 #include "platform/Display.h"
+#include "platform/Events.h"
 #include "platform/Random.h"
 #include "platform/Transitions.h"
 
@@ -18,7 +20,7 @@ namespace plat {
 
 class HouseAdNetwork : public AdNetwork {
 public:
-    HouseAdNetwork(Display& display, Timers& timers, Random& random);
+    HouseAdNetwork(Display& display, Events& events, Timers& timers, Random& random);
     ~HouseAdNetwork() override;
     HouseAdNetwork(const HouseAdNetwork&) = delete;
     HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
@@ -52,8 +54,10 @@ private:
     void buildBanner(Group& layer, const ContentMetrics& m);
     void buildPlaceholder(Group& layer, double cx, double cy, double w, double h);
     void buildCloseControl(Group& layer, const ContentMetrics& m);
+    void takeOff();
 
     Display& display_;
+    Events& events_;
     Timers& timers_;
     Random& random_;
     AdListener listener_;
@@ -62,6 +66,7 @@ private:
     std::string banner_;  // the loaded banner; empty: the placeholder card
     std::vector<std::string> banners_;
     Ref<Group> layer_;
+    ListenerId backKey_ = 0;
     double closeX_ = 0, closeY_ = 0;
     // Timer callbacks hold a weak copy, so one that outlives the network does nothing.
     std::shared_ptr<HouseAdNetwork*> self_;

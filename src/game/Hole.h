@@ -1,0 +1,76 @@
+#pragma once
+// The view and tap area of one board position: hole, shadow, peg, optional
+// number label, glow and question mark, and an invisible tap area above them.
+// A peg that has just jumped hops from its old place in five frames.
+#include <memory>
+
+#include "game/HoleView.h"
+#include "platform/Display.h"
+
+class Board;
+struct BoardLayout;
+
+class Hole : public HoleView {
+public:
+    static constexpr int TRAVEL_FRAMES = 5;
+    static constexpr const char* UI_FONT = "Barthowheel";
+
+    struct Params {
+        Board* board = nullptr;               // receives taps; may be absent
+        const BoardLayout* layout = nullptr;
+        plat::Group* layer = nullptr;         // where the images go
+        int index = 1;                        // position number
+        int value = 0;
+        bool wantDrawNums = false;            // show the position number
+        plat::Display* display = nullptr;     // nullptr: the running engine's
+    };
+
+    explicit Hole(const Params& params);
+    ~Hole() override;
+    Hole(const Hole&) = delete;
+    Hole& operator=(const Hole&) = delete;
+
+    void setValue(int value) override;
+    int getValue() const override { return value_; }
+    void beginTravel(double x, double y) override;
+    void update() override;
+    void revealGlow() override { show(glow_, true); }
+    void concealGlow() override { show(glow_, false); }
+    void revealQuestion() override { show(question_, true); }
+    void concealQuestion() override { show(question_, false); }
+    double homeX() const override { return homex; }
+    double homeY() const override { return homey; }
+    double spriteX() const override { return spritex; }
+    double spriteY() const override { return spritey; }
+
+    // Stops listening for touches and removes every image and the label.
+    void destroy();
+
+    int index() const { return index_; }
+    int travelling() const { return travelling_; }
+    plat::Image* holeImage() const { return hole_.get(); }
+    plat::Image* shadowImage() const { return shadow_.get(); }
+    plat::Image* pegImage() const { return peg_.get(); }
+    plat::Text* label() const { return label_.get(); }
+    plat::Image* glowImage() const { return glow_.get(); }
+    plat::Image* questionImage() const { return question_.get(); }
+    plat::Rect* tapArea() const { return tap_.get(); }
+
+    double homex = 0, homey = 0;      // the position's centre
+    double spritex = 0, spritey = 0;  // where the images stand
+    double travelx = 0, travely = 0;  // where the current hop started
+
+private:
+    plat::Ref<plat::Image> image(plat::Display& d, const char* file);
+    static void show(const plat::Ref<plat::Image>& img, bool on);
+    void place(double x, double y, double lift);
+
+    Board* board_;
+    int index_;
+    int value_;
+    int travelling_ = 0;
+    plat::Ref<plat::Image> hole_, shadow_, peg_, glow_, question_;
+    plat::Ref<plat::Text> label_;
+    plat::Ref<plat::Rect> tap_;
+    plat::Group* layer_;
+};

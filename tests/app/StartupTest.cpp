@@ -1,0 +1,276 @@
+// Start-up inside a headless engine: the key, lifecycle and resize handlers,
+// the back key routed to the topmost scene, and the title's back-key hint.
+#include "app/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <regex>
+#include <sstream>
+
+#include "core/TestFiles.h"
+#include "core/AudioManager.h"
+#include "core/Screen.h"
+#include "core/ScreenMetrics.h"
+#include "core/UserData.h"
+#include "core/storyboard.h"
+#include "game/Preloader.h"
+#include "scene/Title.h"
+
+namespace {
+
+// Console output of the test, kept apart from the test runner's.
+class CaptureCout {
+public:
+    CaptureCout() : old_(std::cout.rdbuf(text_.rdbuf())) {}
+    ~CaptureCout() { std::cout.rdbuf(old_); }
+    std::string take() {
+        std::string s = text_.str();
+        text_.str({});
+        return s;
+    }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* old_;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void start(bool simulator = false) {
+        plat::EngineOptions options;
+        options.headless = true;
+        options.seed = 3;
+        options.simulator = simulator;
+        options.dataDir = files_.path("docs", plat::BaseDir::Documents);
+        engine_ = std::make_unique<plat::Engine>(options);
+        game_ = std::make_unique<Startup>(*engine_);
+    }
+    void TearDown() override {
+        game_.reset();
+        engine_.reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->step();
+    }
+    // Splash, preload, title: the title has arrived and settled.
+    void toTitle() {
+        frames(40);
+        ASSERT_EQ(storyboard->getCurrentSceneName(), "scene.Title");
+    }
+    void key(const char* name, plat::KeyPhase phase) { engine_->events().injectKey(name, phase); }
+    void press(const char* name) {
+        key(name, plat::KeyPhase::Down);
+        key(name, plat::KeyPhase::Up);
+    }
+    const BackKeyWidget& hint() const {
+        auto* title = dynamic_cast<Title*>(storyboard->getCurrentScene());
+        EXPECT_NE(title, nullptr);
+        static const BackKeyWidget none;
+        return title ? title->backKeyWidget() : none;
+    }
+    bool documentsHavePng() const {
+        for (const auto& e : std::filesystem::directory_iterator(files_.path("docs", plat::BaseDir::Documents)))
+            if (e.path().extension() == ".png") return true;
+        return false;
+    }
+    static int count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+
+    CaptureCout console_;
+    TestFiles files_;
+    std::unique_ptr<plat::Engine> engine_;
+    std::unique_ptr<Startup> game_;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, ServicesArePublishedAndReleased) {
+    EXPECT_FALSE(storyboard || AUD || USR || SCR || Preloader);
+    start();
+    EXPECT_TRUE(storyboard && AUD && USR && SCR && Preloader);
+    EXPECT_EQ(FPS, 30);
+    EXPECT_FALSE(USR->data) << "the user data waits for the preload";
+    game_.reset();
+    EXPECT_FALSE(storyboard || AUD || USR || SCR || Preloader);
+    EXPECT_EQ(FPS, 0);
+}
+
+TEST_F(StartupTest, SecondPreloadDoesNothing) {
+    start();
+    toTitle();
+    ASSERT_TRUE(Preloader->isPreloaded());
+    const int launches = USR->data->launchCount;
+    console_.take();
+    Preloader->preload();
+    EXPECT_EQ(console_.take(), "");
+    EXPECT_EQ(USR->data->launchCount, launches);
+}
+
+TEST_F(StartupTest, HeadlessRunFadesTheTitleSongInOverHalfASecond) {
+    start();
+    toTitle();
+    const AudioManager::Song* title = AUD->song("title");
+    ASSERT_NE(title, nullptr);
+    // The engine mixes every frame without a device, so the fade has run.
+    EXPECT_TRUE(engine_->audio().isChannelPlaying(title->channel));
+    EXPECT_NEAR(engine_->audio().getVolume(title->channel), 0.5, 1e-6);
+    EXPECT_EQ(AUD->activeSongId(), "title");
+}
+
+TEST_F(StartupTest, BackKeyHeldDownDoesNothingUntilReleased) {
+    start();
+    toTitle();
+    console_.take();
+    for (int i = 0; i < 5; ++i) {
+        key("back", plat::KeyPhase::Down);
+        frames(1);
+    }
+    EXPECT_EQ(console_.take().find("back key scene"), std::string::npos);
+    EXPECT_FALSE(hint().isShown());
+    key("back", plat::KeyPhase::Up);
+    EXPECT_NE(console_.take().find("#KWBN# SYS back key scene: scene.Title"), std::string::npos);
+    EXPECT_TRUE(hint().isShown());
+    EXPECT_FALSE(engine_->quitRequested());
+}
+
+TEST_F(StartupTest, BackOnTheSplashIsConsumed) {
+    start();
+    frames(2);
+    ASSERT_EQ(storyboard->getCurrentSceneName(), "scene.Splash");
+    press("back");
+    EXPECT_FALSE(engine_->quitRequested());
+}
+
+TEST_F(StartupTest, TwoBackPressesWithinThreeSecondsLeave) {
+    start();
+    toTitle();
+    press("back");
+    ASSERT_TRUE(hint().isShown());
+    frames(80);  // 2.67 s
+    EXPECT_FALSE(engine_->quitRequested());
+    press("back");
+    EXPECT_TRUE(engine_->quitRequested());
+    EXPECT_NE(console_.take().find("#KWBN# BKW requestExit()"), std::string::npos);
+}
+
+TEST_F(StartupTest, LatePressIsConsumedAndTheStripsRemovalClosesTheWindow) {
+    start();
+    toTitle();
+    press("back");
+    const plat::Group* strip = hint().group().get();
+    ASSERT_NE(strip, nullptr);
+    frames(91);  // 3.03 s: the strip is fading out
+    ASSERT_TRUE(hint().isShown());
+    press("back");
+    EXPECT_FALSE(engine_->quitRequested());
+    EXPECT_EQ(hint().group().get(), strip) << "no second strip";
+    frames(8);  // the slide-out ends 3.25 s after the first press
+    EXPECT_FALSE(hint().isShown());
+    EXPECT_FALSE(hint().lastBackKeyTime());
+    press("back");
+    EXPECT_FALSE(engine_->quitRequested());
+    EXPECT_TRUE(hint().isShown());
+    EXPECT_EQ(count(console_.take(), "#KWBN# BKW show()"), 2);
+}
+
+TEST_F(StartupTest, LeavingTheTitleHidesTheHint) {
+    start();
+    storyboard->registerScene("scene.Elsewhere", [] { return std::make_unique<Scene>(); });
+    toTitle();
+    press("back");
+    const plat::Ref<plat::Group> strip = hint().group();
+    storyboard->gotoScene("scene.Elsewhere");
+    ASSERT_TRUE(strip);
+    EXPECT_FALSE(strip->isVisible);
+    frames(20);
+    EXPECT_FALSE(strip) << "destroying the title removes the strip";
+}
+
+TEST_F(StartupTest, DeveloperKeysNeedTheSimulator) {
+    start(false);
+    toTitle();
+    console_.take();
+    press("printScreen");
+    press("insert");
+    press("deleteForward");
+    press("deleteBack");
+    const std::string out = console_.take();
+    EXPECT_EQ(out.find("onKeyEvent"), std::string::npos) << out;
+    EXPECT_EQ(out.find("back key scene"), std::string::npos) << "deleteBack is not back here";
+    EXPECT_FALSE(documentsHavePng());
+    EXPECT_FALSE(hint().isShown());
+}
+
+TEST_F(StartupTest, SimulatorKeysTraceCaptureAndTurnDeleteBackIntoBack) {
+    start(true);
+    toTitle();
+    console_.take();
+    press("printScreen");
+    EXPECT_TRUE(documentsHavePng());
+    bool named = false;
+    for (const auto& e : std::filesystem::directory_iterator(files_.path("docs", plat::BaseDir::Documents)))
+        named |= std::regex_match(e.path().filename().string(), std::regex(R"(\d{8}_\d{6}\.png)"));
+    EXPECT_TRUE(named);
+    press("deleteBack");
+    const std::string out = console_.take();
+    EXPECT_NE(out.find("#KWBN# SYS onKeyEvent printScreen down"), std::string::npos) << out;
+    EXPECT_NE(out.find("#KWBN# SYS onKeyEvent deleteBack up"), std::string::npos) << out;
+    EXPECT_EQ(out.find("back key scene"), out.rfind("back key scene")) << "routed once, on release";
+    EXPECT_TRUE(hint().isShown());
+}
+
+TEST_F(StartupTest, LifecycleEventsSaveResumeAndRestoreImmersiveMode) {
+    start();
+    toTitle();
+    const std::string file = files_.path("docs/settings.bin", plat::BaseDir::Documents);
+    std::filesystem::remove(file);
+    console_.take();
+    engine_->events().injectSystem(plat::SystemEvent::ApplicationSuspend);
+    EXPECT_TRUE(std::filesystem::exists(file)) << "suspend saves";
+    const int title = AUD->song("title")->channel;
+    EXPECT_TRUE(engine_->audio().isChannelPaused(title));
+    engine_->events().injectSystem(plat::SystemEvent::ApplicationResume);
+    EXPECT_TRUE(engine_->audio().isChannelPlaying(title));
+    EXPECT_EQ(console_.take(), "#KWBN# SYS applicationSuspend\n#KWBN# SYS applicationResume\n#KWBN# RIS\n");
+
+    AUD.reset();  // resuming re-applies the immersive mode all the same
+    engine_->events().injectSystem(plat::SystemEvent::ApplicationResume);
+    EXPECT_EQ(console_.take(), "#KWBN# SYS applicationResume\n#KWBN# RIS\n");
+}
+
+TEST_F(StartupTest, ResizeRemeasuresTheScreen) {
+    start();
+    toTitle();
+    console_.take();
+    engine_->display().resize(600, 800);  // 3 : 4
+    engine_->events().injectResize();
+    const std::string out = console_.take();
+    EXPECT_EQ(out.rfind("#KWBN# RSZ\n#KWBN# SCR.PWH\t600\t800\n", 0), 0u) << out;
+    EXPECT_EQ(SCR->SCREEN_WIDTH, 480);
+    EXPECT_EQ(SCR->SCREEN_HEIGHT, 640);
+    EXPECT_EQ(screen->height, 640);
+}
+
+TEST_F(StartupTest, LeavingBeforeThePreloadKeepsTheStoredSettings) {
+    const std::string stored = R"({"launchCount":7,"wantMusic":false})";
+    for (auto event : {plat::SystemEvent::ApplicationSuspend, plat::SystemEvent::ApplicationExit}) {
+        std::filesystem::create_directories(files_.path("docs", plat::BaseDir::Documents));
+        files_.put("docs/settings.bin", stored);
+        start();
+        frames(3);  // still on the splash, nothing loaded yet
+        ASSERT_FALSE(USR->data);
+        engine_->events().injectSystem(event);
+        EXPECT_EQ(files_.get("docs/settings.bin"), stored) << plat::systemEventName(event);
+        frames(20);  // the preload loads what was stored and counts the launch
+        ASSERT_TRUE(USR->data);
+        EXPECT_EQ(USR->data->launchCount, 8);
+        EXPECT_FALSE(USR->data->wantMusic);
+        game_.reset();
+        engine_.reset();
+    }
+}
