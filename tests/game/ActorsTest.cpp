@@ -95,3 +95,19 @@ TEST(VictoryStarNoSheetTest, WithoutTheCacheNoStarsAreMade) {
 }
 
 }  // namespace
+
+#include "game/VictoryStarBurst.h"
+
+namespace {
+
+TEST_F(VictoryStarTest, BurstAdapterPutsTheBoardsStarsIntoTheEffectsGroupAndList) {
+    ActorList list;
+    auto effects = display().newGroup(*layer);
+    VictoryStarBurst burst(*effects, list);
+    StarBurstFactory& factory = burst;
+    for (int hole = 0; hole < 14; ++hole) factory.createVictoryStars(100 + hole, 200, 3);
+    EXPECT_EQ(list.count(), 42);
+    EXPECT_EQ(effects->numChildren(), 42);
+}
+
+}  // namespace
