@@ -1,7 +1,7 @@
 #include "app/PlaceholderScene.h"
 
 #include "core/GameUI.h"
-#include "core/Screen.h"
+#include "dialog/DialogPanel.h"
 #include "core/UserData.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
@@ -10,10 +10,8 @@ void PlaceholderScene::createScene(const SceneEvent&) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
     plat::Display& d = e->display();
-    const plat::ContentMetrics& m = d.metrics();
-    const double w = screen ? screen->width : m.actualContentWidth;
-    const double h = screen ? screen->height : m.actualContentHeight;
-    const double cx = screen ? screen->centerX : w / 2, cy = screen ? screen->centerY : h / 2;
+    const ScreenArea s = DialogPanel::screenArea();
+    const double w = s.width, h = s.height, cx = s.centerX, cy = s.centerY;
     group_ = d.newGroup(*view);
     if (auto bg = d.newImageRect(*group_, "images/background.jpg", w, h)) {
         bg->x = cx, bg->y = cy;

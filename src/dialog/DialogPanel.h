@@ -39,7 +39,7 @@ public:
     double top() const { return area.centerY - height / 2; }
     double bottom() const { return area.centerY + height / 2; }
 
-    // The whole screen: the screen record, else the engine's metrics.
+    // The whole screen: the screen metrics, else the engine's.
     static ScreenArea screenArea();
 
     ScreenArea area;

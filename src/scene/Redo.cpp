@@ -1,6 +1,6 @@
 #include "scene/Redo.h"
 
-#include "core/Screen.h"
+#include "dialog/DialogPanel.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
@@ -15,13 +15,11 @@ void Redo::createScene(const SceneEvent&) {
     trace("createScene()");
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
-    const plat::ContentMetrics& m = e->display().metrics();
-    const double w = screen ? screen->width : m.actualContentWidth;
-    const double h = screen ? screen->height : m.actualContentHeight;
-    background_ = e->display().newImageRect(*view, "images/background.jpg", w, h);
+    const ScreenArea s = DialogPanel::screenArea();
+    background_ = e->display().newImageRect(*view, "images/background.jpg", s.width, s.height);
     if (plat::Image* bg = background_.get()) {
-        bg->x = screen ? screen->centerX : w / 2;
-        bg->y = screen ? screen->centerY : h / 2;
+        bg->x = s.centerX;
+        bg->y = s.centerY;
         if (USR) USR->applyBackgroundTint(*bg);
     }
 }

@@ -35,18 +35,19 @@ TEST_F(PausedTest, UnfoldsItsPanelAndDimsTheScreenAroundIt) {
     EXPECT_DOUBLE_EQ(panel->root->alpha, Paused::GROUP_ALPHA);
     // Half open, the band grows up from its bottom edge.
     EXPECT_LT(panel->panel->yScale, 0.9);
-    EXPECT_NEAR(panel->background->contentBounds().yMax, screen->centerY + Paused::PANEL_HEIGHT / 2, 1e-6);
+    EXPECT_NEAR(panel->background->contentBounds().yMax, SCR->SCREEN_CENTER_Y + Paused::PANEL_HEIGHT / 2, 1e-6);
     EXPECT_LT(panel->dimTop->alpha, DialogPanel::DIM_ALPHA);
     frames(7);  // 200 ms
     EXPECT_DOUBLE_EQ(panel->panel->yScale, 1);
-    EXPECT_DOUBLE_EQ(panel->panel->y, screen->centerY);
+    const double cy = SCR->SCREEN_CENTER_Y, h = SCR->SCREEN_HEIGHT;
+    EXPECT_DOUBLE_EQ(panel->panel->y, cy);
     EXPECT_DOUBLE_EQ(panel->dimTop->alpha, DialogPanel::DIM_ALPHA);
     // The dimming meets the band and reaches the screen's edges.
     const plat::Bounds top = panel->dimTop->contentBounds(), bottom = panel->dimBottom->contentBounds();
-    EXPECT_NEAR(top.yMin, screen->minY, 1e-9);
-    EXPECT_NEAR(top.yMax, screen->centerY - Paused::PANEL_HEIGHT / 2, 1e-9);
-    EXPECT_NEAR(bottom.yMin, screen->centerY + Paused::PANEL_HEIGHT / 2, 1e-9);
-    EXPECT_NEAR(bottom.yMax, screen->maxY, 1e-9);
+    EXPECT_NEAR(top.yMin, cy - h / 2, 1e-9);
+    EXPECT_NEAR(top.yMax, cy - Paused::PANEL_HEIGHT / 2, 1e-9);
+    EXPECT_NEAR(bottom.yMin, cy + Paused::PANEL_HEIGHT / 2, 1e-9);
+    EXPECT_NEAR(bottom.yMax, cy + h / 2, 1e-9);
     EXPECT_EQ(traced("POZ"), (std::vector<std::string>{"createScene()", "willEnterScene()", "enterScene()"}));
     EXPECT_TRUE(screenshot("paused.png"));
 }

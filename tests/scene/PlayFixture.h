@@ -31,6 +31,7 @@
 #include "dialog/Paused.h"
 #include "game/Board.h"
 #include "game/BoardLayouts.h"
+#include "game/HoleView.h"
 #include "game/Implementation.h"
 #include "game/Solver.h"
 #include "scene/Play.h"
@@ -153,11 +154,25 @@ protected:
     }
 
     // --- the board ---
-    void playMove(const Move& m) {
+    // A finger on a position's tap area where it stands on screen; straight
+    // to the board while it has no views.
+    void tapPosition(int index) {
         Board* board = Game->board();
         ASSERT_NE(board, nullptr);
-        board->handleTap(m.from);
-        if (board->tapState() == TapState::ChooseHole) board->handleTap(m.to);
+        const HoleView* h = board->hole(index);
+        if (!h) {
+            board->handleTap(index);
+            return;
+        }
+        double x = 0, y = 0;
+        Game->playLayer->localToContent(h->homeX(), h->homeY(), x, y);
+        te.engine->events().injectTouch(plat::TouchPhase::Began, x, y);
+        te.engine->events().injectTouch(plat::TouchPhase::Ended, x, y);
+    }
+    // One jump: the peg, and the destination when the peg has several.
+    void playMove(const Move& m) {
+        tapPosition(m.from);
+        if (Game->board()->tapState() == TapState::ChooseHole) tapPosition(m.to);
         frames(1);
     }
     // Plays the default board from hole 1 down to one peg.
