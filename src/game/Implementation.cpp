@@ -13,7 +13,6 @@
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
-#include "game/Actors.h"
 #include "game/Board.h"
 #include "game/BoardViews.h"
 #include "game/BoardLayouts.h"
@@ -21,7 +20,7 @@
 #include "game/PlayDataJson.h"
 #include "game/SoundPlayer.h"
 #include "game/Spinner.h"
-#include "game/StarBurstFactory.h"
+#include "game/VictoryStarBurst.h"
 #include "platform/Engine.h"
 
 std::unique_ptr<Implementation> Game;
@@ -74,20 +73,6 @@ StartChoice startFor(const std::string& starthole, int n) {
 }
 
 }  // namespace
-
-// Victory stars from the board's empty holes, into the effects group and
-// the game's actor list.
-class EffectStars : public StarBurstFactory {
-public:
-    EffectStars(plat::Group& group, ActorList& actors) : group_(group), actors_(actors) {}
-    void createVictoryStars(double x, double y, int nstars) override {
-        Actors::createVictoryStars(group_, x, y, actors_, nstars);
-    }
-
-private:
-    plat::Group& group_;
-    ActorList& actors_;
-};
 
 // The elements of the play screen that the controller owns.
 struct Implementation::Parts {
@@ -359,7 +344,7 @@ void Implementation::over() {
     const UserRecord* u = userData();
     if (u && u->wantDrawStars) {
         if (result.stars > 0 && board_ && effectsGroup) {
-            EffectStars stars(*effectsGroup, *parts_->actors);
+            VictoryStarBurst stars(*effectsGroup, *parts_->actors);
             board_->createVictoryStars(stars, result.stars);
         }
         playSound("victory");
