@@ -7,12 +7,15 @@
 #include "config.h"
 #include "core/AdManager.h"
 #include "core/AudioManager.h"
+#include "core/CacheManager.h"
+#include "core/GameUI.h"
 #include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/Implementation.h"
 #include "game/Preloader.h"
 
 // ---------------------------------------------------------------------------
@@ -26,9 +29,9 @@ void createServices() {
     FPS = config::kFramesPerSecond;                       //  3
     ADM = std::make_unique<AdManager>();                  //  4
     AUD = AudioManager::createForEngine();                //  5
-    // CSH = std::make_unique<CacheManager>();            //  6 image cache
+    CSH = std::make_unique<CacheManager>();               //  6 image cache
     // DBG = std::make_unique<DebugInfo>();               //  7 debug overlay
-    // GUI = std::make_unique<GameUI>();                  //  8 UI kit
+    GUI = std::make_unique<GameUI>();                     //  8 UI kit
     PAU = std::make_unique<PauseManager>();               //  9
     SCR = std::make_unique<ScreenMetrics>();              // 10
     screen = std::make_unique<Screen>();                  //    the screen record, measured on first use
@@ -44,7 +47,7 @@ void createGameModules() {
     // BoardLayouts: a static catalogue, nothing to make  // 20
     // Path = ...;                                        // 21
     // Hole = ...;                                        // 22
-    // Game = ...;                                        // 23 game controller
+    Game = std::make_unique<Implementation>();            // 23 game controller
     // Actors = ...;                                      // 24 takes UTL's random and colours
     // Spinner = ...;                                     // 25 takes UTL's random and colours
     Preloader = std::make_unique<class Preloader>();      // 26
@@ -54,11 +57,14 @@ void releaseServices() {
     storyboard.reset();  // scenes are destroyed here, with every service still present
 
     Preloader.reset();
+    Game.reset();
     UTL.reset();
     USR.reset();
     screen.reset();
     SCR.reset();
     PAU.reset();
+    GUI.reset();
+    CSH.reset();
     // Songs and sounds stop and their pending timers go before the manager does.
     if (AUD) AUD->kill();
     AUD.reset();

@@ -3,10 +3,12 @@
 #include "VersionData.h"
 #include "core/AdManager.h"
 #include "core/AudioManager.h"
+#include "core/CacheManager.h"
 #include "core/PauseManager.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
+#include "game/BoardLayouts.h"
 
 std::unique_ptr<class Preloader> Preloader;
 
@@ -28,7 +30,7 @@ void Preloader::preload() {
 
 std::vector<std::string> Preloader::catalogueKeys() {
     std::vector<std::string> keys;
-    // for (const BoardLayout& layout : BoardLayouts::all()) keys.push_back(layout.key);
+    for (const BoardLayout& layout : BoardLayouts::all()) keys.push_back(layout.key);
     return keys;
 }
 
@@ -49,7 +51,7 @@ void Preloader::audio() {
 }
 
 void Preloader::images() {
-    // if (CSH) CSH->init();  // images, UI and layout sheets, sprite sequences
+    preloadImages();  // images, UI and layout sheets, sprite sequences
 }
 
 void Preloader::coreSecondHalf() {
