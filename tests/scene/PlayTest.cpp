@@ -82,6 +82,19 @@ TEST_F(PlayAudioTest, PauseButtonPausesAudioButTheBackKeyDoesNot) {
     EXPECT_TRUE(songPlaying("ingame")) << "the back key leaves the music playing";
 }
 
+// Until the scene has entered there is no game to pause: an overlay shown
+// then would be swept away by the end of the change.
+TEST_F(PlayTest, BackKeyDuringTheEntranceIsSwallowed) {
+    storyboard->gotoScene(Play::NAME, {.effect = "fadeOver", .time = 200});
+    frames(2);
+    EXPECT_TRUE(pressBack());
+    EXPECT_EQ(storyboard->getOverlayCount(), 0);
+    ASSERT_TRUE(waitForScene(Play::NAME));
+    EXPECT_FALSE(PAU->isPlayPaused);
+    EXPECT_TRUE(pressBack());
+    EXPECT_TRUE(waitForOverlay(Paused::NAME));
+}
+
 TEST_F(PlayTest, BackKeyOnThePauseOverlayDoesNothing) {
     startGame();
     EXPECT_TRUE(pressBack());
