@@ -1,5 +1,6 @@
 // Runs the real vellora binary headless with a script.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,7 @@ class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("vellora-bin-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("vellora-bin-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
