@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "core/storyboard.h"
+#include "dialog/CodeEntry.h"
 #include "scene/AdCut.h"
+#include "scene/Info.h"
+#include "scene/MoreGames.h"
 #include "scene/Splash.h"
 #include "scene/Title.h"
 
@@ -21,4 +24,7 @@ void registerScenes(Storyboard& board) {
     add<Splash>(board, "scene.Splash");
     add<Title>(board, "scene.Title");
     add<AdCut>(board, AdCut::NAME);
+    add<Info>(board, Info::NAME);
+    add<CodeEntry>(board, CodeEntry::NAME);
+    add<MoreGames>(board, MoreGames::NAME);
 }
