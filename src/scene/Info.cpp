@@ -14,6 +14,9 @@ constexpr double kSpinnerAlpha = 0.05;
 constexpr double kTitleY = 36, kTitleSize = 36;
 constexpr double kRowTextX = 40, kRowTextSize = 30;
 constexpr double kRowButtonX = 410;
+// A row text ends this far left of its button's left edge; a longer one is
+// drawn smaller so that it never runs under the button.
+constexpr double kRowTextRoom = kRowButtonX - 32 - 10 - kRowTextX;
 constexpr double kContactX[] = {270, 340, 410};
 constexpr double kSmallTextSize = 16, kSmallTextAlpha = 0.5, kSmallTextStep = 20;
 constexpr double kBackX = 40, kBackFromBottom = 40;
@@ -88,7 +91,10 @@ void Info::createRows(plat::Group& parent) {
 
 void Info::createLinkRows(plat::Group& parent, double y, double step) {
     auto rowText = [&](const char* text, double rowY) {
-        if (plat::Text* t = newLabel(parent, text, kRowTextSize, kRowTextX, rowY, 1).get()) t->anchorX = 0;
+        plat::Text* t = newLabel(parent, text, kRowTextSize, kRowTextX, rowY, 1).get();
+        if (!t) return;
+        t->anchorX = 0;
+        if (t->width() > kRowTextRoom) t->xScale = t->yScale = kRowTextRoom / t->width();
     };
     rowText("LIKE THIS GAME?  RATE IT!", y);
     controls_.rate = newButton(parent, "rate64", kRowButtonX, y, [this] { rate(); });
