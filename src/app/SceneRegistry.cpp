@@ -4,9 +4,12 @@
 
 #include "app/PlaceholderScene.h"
 #include "core/storyboard.h"
+#include "dialog/CodeEntry.h"
 #include "dialog/GameOver.h"
 #include "dialog/Paused.h"
 #include "scene/AdCut.h"
+#include "scene/Info.h"
+#include "scene/MoreGames.h"
 #include "scene/Play.h"
 #include "scene/Redo.h"
 #include "scene/Splash.h"
@@ -37,4 +40,7 @@ void registerScenes(Storyboard& board) {
     add<Paused>(board, Paused::NAME);
     add<GameOver>(board, GameOver::NAME);
     add<AdCut>(board, AdCut::NAME);
+    add<Info>(board, Info::NAME);
+    add<CodeEntry>(board, CodeEntry::NAME);
+    add<MoreGames>(board, MoreGames::NAME);
 }

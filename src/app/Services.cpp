@@ -12,6 +12,7 @@
 #include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
+#include "core/SocialManager.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
@@ -35,7 +36,7 @@ void createServices() {
     PAU = std::make_unique<PauseManager>();               //  9
     SCR = std::make_unique<ScreenMetrics>();              // 10
     screen = std::make_unique<Screen>();                  //    the screen record, measured on first use
-    // SOC = std::make_unique<SocialManager>();           // 11 sharing
+    SOC = std::make_unique<SocialManager>();              // 11 sharing
     USR = std::make_unique<UserData>();                   // 12
     UTL = std::make_unique<Utility>();                    // 13
     // 14 ActorList and 15 DancingText are classes: nothing to make
@@ -59,6 +60,7 @@ void releaseServices() {
     Game.reset();
     UTL.reset();
     USR.reset();
+    SOC.reset();
     screen.reset();
     SCR.reset();
     PAU.reset();
