@@ -12,24 +12,7 @@
 
 #include "platform/Engine.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions; new and delete
-// both go to malloc and free, which GCC cannot see across the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -102,10 +85,10 @@ BusyScreen& screen() {
 
 void BM_Frame(benchmark::State& state) {
     Engine& e = *screen().engine;
-    long long before = g_allocations.load();
+    long long before = heapAllocations.load();
     for (auto _ : state) e.step();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(heapAllocations.load() - before) / static_cast<double>(state.iterations()));
     state.counters["setupAllocs"] = static_cast<double>(before);  // shows the counter is live
     state.counters["tweens"] = e.transitions().liveTransitions();
     state.counters["objects"] = e.display().liveObjects();
@@ -114,10 +97,10 @@ BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_Draw(benchmark::State& state) {
     Display& d = screen().engine->display();
-    long long before = g_allocations.load();
+    long long before = heapAllocations.load();
     for (auto _ : state) d.render();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(heapAllocations.load() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Draw)->Unit(benchmark::kMicrosecond);
 
@@ -129,10 +112,10 @@ void BM_Update(benchmark::State& state) {
     Display& d = e.display();
     d.stage().isVisible = false;
     d.systemLayer().isVisible = false;
-    long long before = g_allocations.load();
+    long long before = heapAllocations.load();
     for (auto _ : state) e.step();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(heapAllocations.load() - before) / static_cast<double>(state.iterations()));
     d.stage().isVisible = true;
     d.systemLayer().isVisible = true;
 }

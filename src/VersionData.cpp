@@ -31,6 +31,7 @@ static constexpr const char* kLinkMicroblog = "https://microblog.example/tallowr
 static constexpr const char* kStoreAppDetails = "https://store.example/apps/details?id=";
 static constexpr const char* kLinkStoreDev = "https://store.example/apps/developer?id=Tallowreed+Games";
 static constexpr const char* kSupportEmail = "support@tallowreed.example";
+static constexpr const char* kKeypadResetCode = "480051926314";
 
 static plat::DeviceInfo engineDevice() {
     plat::Engine* e = plat::engine();
@@ -74,6 +75,7 @@ VersionData::VersionData(const plat::DeviceInfo& device) {
     shareEmailMessage = "Check out my score in " + appName + "! Can you do better?? " + linkStoreApp;
     shareSocialMessage = "Check out my score in " + appName + "! Can you do better??";
     shareSocialUrl = linkStoreApp;
+    keypadResetCode = kKeypadResetCode;
 }
 
 VersionData::VersionData() : VersionData(engineDevice()) {}

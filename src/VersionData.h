@@ -56,6 +56,8 @@ struct VersionData {
     std::string shareEmailMessage;
     std::string shareSocialMessage;
     std::string shareSocialUrl;
+    // The info screen keypad's sequence that offers to reset everything.
+    std::string keypadResetCode;
 };
 
 extern std::unique_ptr<const VersionData> VER;

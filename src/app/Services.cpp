@@ -14,9 +14,11 @@
 #include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
+#include "core/SocialManager.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/Implementation.h"
 #include "game/Preloader.h"
 
 // ---------------------------------------------------------------------------
@@ -36,7 +38,7 @@ void createServices() {
     PAU = std::make_unique<PauseManager>();               //  9
     SCR = std::make_unique<ScreenMetrics>();              // 10
     screen = std::make_unique<Screen>();                  //    the screen record, measured on first use
-    // SOC = std::make_unique<SocialManager>();           // 11 sharing
+    SOC = std::make_unique<SocialManager>();              // 11 sharing
     USR = std::make_unique<UserData>();                   // 12
     UTL = std::make_unique<Utility>();                    // 13
     // 14 ActorList and 15 DancingText are classes: nothing to make
@@ -47,7 +49,7 @@ void createGameModules() {
     // BoardLayouts: a static catalogue, nothing to make  // 20
     // Path = ...;                                        // 21
     // Hole = ...;                                        // 22
-    // Game = ...;                                        // 23 game controller
+    Game = std::make_unique<Implementation>();            // 23 game controller
     // 24 Actors and 25 Spinner are classes that take UTL's random and
     // colours when used, so UTL exists before them
     Preloader = std::make_unique<class Preloader>();      // 26
@@ -57,9 +59,11 @@ void releaseServices() {
     storyboard.reset();  // scenes are destroyed here, with every service still present
 
     Preloader.reset();
+    Game.reset();
     ErrorReporting.reset();  // its handler goes with it
     UTL.reset();
     USR.reset();
+    SOC.reset();
     screen.reset();
     SCR.reset();
     PAU.reset();

@@ -10,6 +10,7 @@
 #include "core/ScreenMetrics.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/Implementation.h"
 
 int FPS = 0;
 
@@ -28,17 +29,17 @@ void trace(std::string_view tag, const std::string& message) {
 
 const char* phaseName(plat::KeyPhase phase) { return phase == plat::KeyPhase::Up ? "up" : "down"; }
 
-// The developer keys reach the game controller once it is in the build.
+// The developer keys: sample statistics, and an unchecked undo.
 void debugGame() {
-    // if (Game) Game->debug();
+    if (Game) Game->debug();
 }
 void cheatGame() {
-    // if (Game) Game->cheat();
+    if (Game) Game->cheat();
 }
 
 }  // namespace
 
-Startup::Startup(plat::Engine& engine) : engine_(engine) {
+Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(engine) {
     prepareDisplay();
     createServices();
     // VER->hasAnalytics is false in this build: no analytics plug-in (FB) is loaded.
@@ -46,7 +47,9 @@ Startup::Startup(plat::Engine& engine) : engine_(engine) {
     ErrorReporting = std::make_unique<class ErrorReporting>(engine_.events(), engine_.http(), engine_.device());
     createGameModules();
     registerScenes(*storyboard);
-    storyboard->gotoScene("scene.Splash");
+    SceneOptions splash;
+    if (!firstBoard.empty()) splash.params = {{"board", firstBoard}};
+    storyboard->gotoScene("scene.Splash", splash);
 }
 
 Startup::~Startup() {

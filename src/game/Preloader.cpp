@@ -7,6 +7,7 @@
 #include "core/DebugInfo.h"
 #include "core/PauseManager.h"
 #include "core/ScreenMetrics.h"
+#include "core/SocialManager.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "game/BoardLayouts.h"
@@ -72,10 +73,10 @@ void Preloader::coreSecondHalf() {
         SCR->init();
         SCR->report();
     }
-    // if (SOC && VER) {
-    //     SOC->initEmail(VER->shareEmailSubject, VER->shareEmailMessage);
-    //     SOC->initSocial(VER->shareSocialMessage, VER->shareSocialUrl);
-    // }
+    if (SOC && VER) {
+        SOC->initEmail(VER->shareEmailSubject, VER->shareEmailMessage);
+        SOC->initSocial(VER->shareSocialMessage, VER->shareSocialUrl);
+    }
 }
 
 void Preloader::trace(const char* text) {

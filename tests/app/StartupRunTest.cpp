@@ -1,6 +1,7 @@
 // The real binary, headless: the start-up's console lines in order, the launch
 // counted in settings.bin, and a damaged settings file replaced.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +20,7 @@ class StartupRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("vellora-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("vellora-run-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
     }

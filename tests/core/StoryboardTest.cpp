@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -97,7 +98,7 @@ protected:
         o.pixelWidth = 540;
         o.pixelHeight = 960;
         o.seed = 1;
-        o.dataDir = (std::filesystem::temp_directory_path() / "vellora-storyboard-test").string();
+        o.dataDir = (std::filesystem::temp_directory_path() / ("vellora-storyboard-test-" + std::to_string(::getpid()))).string();
         engine = std::make_unique<plat::Engine>(o);
         engine->events().setErrorHandler([this](const plat::ErrorEvent& e) { errors.push_back(e.message); });
         storyboard = std::make_unique<Storyboard>();

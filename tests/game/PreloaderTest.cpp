@@ -10,6 +10,7 @@
 #include "core/AdManager.h"
 #include "core/PauseManager.h"
 #include "core/ScriptedAdNetwork.h"
+#include "core/SocialManager.h"
 #include "core/TestFiles.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
@@ -23,6 +24,7 @@ struct PreloaderTest : ::testing::Test {
         USR.reset();
         PAU.reset();
         ADM.reset();
+        SOC.reset();
         VER.reset();
     }
     // The trace texts, one a line, without their stamps.
@@ -83,4 +85,16 @@ TEST_F(PreloaderTest, AdServiceStartsUnlessTheBuildIsAdFree) {
         EXPECT_EQ(ADM->admobFullscreenID, adFree ? "" : VER->admobInterstitialID) << adFree;
         EXPECT_FALSE(ADM->adSceneShouldAdvance) << adFree;
     }
+}
+
+TEST_F(PreloaderTest, SharingServiceGetsTheShareTextsOfTheBuild) {
+    VER = std::make_unique<const VersionData>(plat::DeviceInfo{});
+    SOC = std::make_unique<SocialManager>(nullptr, nullptr);
+    pre.preload();
+    EXPECT_TRUE(SOC->emailInited);
+    EXPECT_TRUE(SOC->socialInited);
+    EXPECT_EQ(SOC->emailSubject, "Check out my score in Vellora");
+    EXPECT_EQ(SOC->emailBody, "Check out my score in Vellora! Can you do better?? " + VER->linkStoreApp);
+    EXPECT_EQ(SOC->socialMessage, "Check out my score in Vellora! Can you do better??");
+    EXPECT_EQ(SOC->socialUrl, VER->linkStoreApp);
 }

@@ -2,6 +2,7 @@
 // A headless engine with a private data directory, for tests that need the
 // whole platform: display tree, events, transitions, timers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,7 +14,7 @@ class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir_ = std::filesystem::temp_directory_path() /
-                   ("vellora-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ("vellora-test-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
         plat::EngineOptions o;

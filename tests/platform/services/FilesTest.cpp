@@ -1,5 +1,6 @@
 // Documents and temporary files, whole-file reads and atomic writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,10 +60,10 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldFile) {
 TEST(LocalFiles, TemporaryDirectoryGoesAwayWithTheFiles) {
     std::string tmpDir;
     {
-        LocalFiles files(fs::temp_directory_path() / "vellora-test-files", "");
+        LocalFiles files(fs::temp_directory_path() / ("vellora-test-files-" + std::to_string(::getpid())), "");
         tmpDir = files.temporaryDir();
         ASSERT_TRUE(files.write(files.path("a.jpg", BaseDir::Temporary), "x"));
     }
     EXPECT_FALSE(fs::exists(tmpDir));
-    fs::remove_all(fs::temp_directory_path() / "vellora-test-files");
+    fs::remove_all(fs::temp_directory_path() / ("vellora-test-files-" + std::to_string(::getpid())));
 }

@@ -1,0 +1,101 @@
+#include "promo/Promo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "core/TestEngine.h"
+#include "platform/Engine.h"
+
+namespace {
+
+class PromoTest : public ::testing::Test {
+protected:
+    void SetUp() override { layer = te.engine->display().newGroup(te.engine->display().stage()); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) te.engine->step();
+    }
+    void touch(plat::TouchPhase phase, double x, double y) { te.engine->events().injectTouch(phase, x, y); }
+    double bottom() const { return te.engine->display().metrics().actualContentHeight; }
+
+    TestEngine te;
+    plat::Ref<plat::Group> layer;
+};
+
+}  // namespace
+
+TEST_F(PromoTest, TableHasElevenGamesWithBannersAndStoreLinks) {
+    const Promo promo;
+    ASSERT_EQ(promo.adSpecs().size(), 11u);
+    EXPECT_EQ(promo.adSpecs().front().id, "tidepool");
+    for (const AdSpec& spec : promo.adSpecs()) {
+        SCOPED_TRACE(spec.id);
+        EXPECT_EQ(spec.filename, "promo/hads/" + spec.id + "_400x150.jpg");
+        EXPECT_TRUE(std::filesystem::exists(te.engine->display().assetPath(spec.filename)));
+        EXPECT_EQ(spec.url, std::string(Promo::STORE_PAGE_PREFIX) + spec.id);
+    }
+}
+
+TEST_F(PromoTest, ParseKeepsOwnLinksAndDropsRowsWithoutIdOrBanner) {
+    const auto specs = Promo::parse(R"([{"id":"a","filename":"promo/hads/a_400x150.jpg","url":"https://x/a"},
+                                        {"id":"b"}, {"filename":"promo/hads/c_400x150.jpg"}, 7,
+                                        {"id":"d","filename":"promo/hads/d_400x150.jpg"}])");
+    ASSERT_EQ(specs.size(), 2u);
+    EXPECT_EQ(specs[0].url, "https://x/a");
+    EXPECT_EQ(specs[1].id, "d");
+    EXPECT_TRUE(Promo::parse("not json").empty());
+    EXPECT_TRUE(Promo::parse(R"({"id":"a"})").empty());
+}
+
+TEST_F(PromoTest, RandomPickReachesEveryRowAlike) {
+    const Promo promo;
+    plat::Random random(11);
+    std::map<std::string, int> picks;
+    for (int i = 0; i < 11000; ++i) ++picks[promo.selectOneAdSpecRandomly(random)->id];
+    ASSERT_EQ(picks.size(), 11u);
+    for (const auto& [id, n] : picks) EXPECT_NEAR(n, 1000, 150) << id;
+    EXPECT_EQ(Promo(std::vector<AdSpec>{}).selectOneAdSpecRandomly(random), nullptr);
+}
+
+TEST_F(PromoTest, PopperWaitsBelowTheScreenAndSlidesUpToTheBottomEdge) {
+    auto popper = Promo().createTitlePopper(layer.get(), {});
+    ASSERT_NE(popper, nullptr);
+    EXPECT_DOUBLE_EQ(popper->group->y, bottom() + 500);
+    EXPECT_DOUBLE_EQ(popper->image->w, 200);
+    EXPECT_DOUBLE_EQ(popper->text->y, -45.5);
+    popper->run();
+    frames(15);
+    EXPECT_DOUBLE_EQ(popper->group->y, bottom() + 500) << "half a second's delay";
+    frames(32);
+    EXPECT_DOUBLE_EQ(popper->group->y, bottom() - 37.5);
+    popper->destroy();
+    EXPECT_FALSE(popper->group);
+    EXPECT_EQ(layer->numChildren(), 0);
+}
+
+TEST_F(PromoTest, PopperActsOnReleaseOnlyWhenTheFingerStayedOnIt) {
+    int presses = 0;
+    auto popper = Promo().createTitlePopper(layer.get(), [&](const plat::TouchEvent&) { ++presses; });
+    popper->silent = true;
+    popper->run();
+    frames(50);
+    const double x = popper->group->x, y = popper->group->y;
+
+    touch(plat::TouchPhase::Began, x, y);
+    EXPECT_DOUBLE_EQ(popper->group->xScale, 1.1);
+    touch(plat::TouchPhase::Ended, x, y);
+    EXPECT_EQ(presses, 1);
+    EXPECT_DOUBLE_EQ(popper->group->xScale, 1);
+
+    touch(plat::TouchPhase::Began, x, y);
+    touch(plat::TouchPhase::Moved, x, y - 200);
+    touch(plat::TouchPhase::Ended, x, y);
+    EXPECT_EQ(presses, 1) << "slid off before the release";
+
+    popper->disabled = true;
+    touch(plat::TouchPhase::Began, x, y);
+    touch(plat::TouchPhase::Ended, x, y);
+    EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(popper->isPressed());
+}
