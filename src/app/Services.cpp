@@ -8,6 +8,8 @@
 #include "core/AdManager.h"
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
+#include "core/DebugInfo.h"
+#include "core/ErrorReporting.h"
 #include "core/GameUI.h"
 #include "core/PauseManager.h"
 #include "core/Screen.h"
@@ -31,7 +33,7 @@ void createServices() {
     ADM = std::make_unique<AdManager>();                  //  4
     AUD = AudioManager::createForEngine();                //  5
     CSH = std::make_unique<CacheManager>();              //  6 image cache
-    // DBG = std::make_unique<DebugInfo>();               //  7 debug overlay
+    DBG = std::make_unique<DebugInfo>();                  //  7 debug overlay
     GUI = std::make_unique<GameUI>();                    //  8 UI kit
     PAU = std::make_unique<PauseManager>();               //  9
     SCR = std::make_unique<ScreenMetrics>();              // 10
@@ -58,6 +60,7 @@ void releaseServices() {
 
     Preloader.reset();
     Game.reset();
+    ErrorReporting.reset();  // its handler goes with it
     UTL.reset();
     USR.reset();
     SOC.reset();
@@ -68,6 +71,7 @@ void releaseServices() {
     if (AUD) AUD->kill();
     AUD.reset();
     GUI.reset();
+    DBG.reset();  // the overlay and its per-frame handler go with it
     CSH.reset();
     ADM.reset();
     FPS = 0;

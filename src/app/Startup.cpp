@@ -4,6 +4,7 @@
 
 #include "app/SceneRegistry.h"
 #include "app/Services.h"
+#include "core/ErrorReporting.h"
 #include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
@@ -43,7 +44,7 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(
     createServices();
     // VER->hasAnalytics is false in this build: no analytics plug-in (FB) is loaded.
     registerHandlers();
-    // Error reporting installs its handler for escaped errors here, once it is in the build.
+    ErrorReporting = std::make_unique<class ErrorReporting>(engine_.events(), engine_.http(), engine_.device());
     createGameModules();
     registerScenes(*storyboard);
     SceneOptions splash;

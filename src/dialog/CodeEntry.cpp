@@ -3,6 +3,7 @@
 #include "VersionData.h"
 #include "app/Startup.h"
 #include "core/AudioManager.h"
+#include "core/DebugInfo.h"
 #include "core/GameUI.h"
 #include "core/PauseManager.h"
 #include "core/UserData.h"
@@ -33,9 +34,10 @@ void trace(const std::string& message) {
 
 std::string resetCode() { return VER ? VER->keypadResetCode : std::string(); }
 
-// The debug overlay switches on and off here once it is in the build.
+// The debug overlay switches on and off here; one that was never made
+// (a release build) is made first.
 void toggleDebugOverlay() {
-    // if (DBG) DBG->toggle();
+    if (DBG) DBG->toggle();
 }
 
 // The answer to the reset question. Everything it needs is global, so it

@@ -4,6 +4,7 @@
 #include "core/AdManager.h"
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
+#include "core/DebugInfo.h"
 #include "core/PauseManager.h"
 #include "core/ScreenMetrics.h"
 #include "core/SocialManager.h"
@@ -63,7 +64,10 @@ void Preloader::coreSecondHalf() {
     // The ad cut scene waits for the ad service's word before it moves on.
     if (ADM) ADM->adSceneShouldAdvance = false;
     if (VER && VER->isDebug) {
-        // if (DBG) { DBG->init(); DBG->show(); }
+        if (DBG) {
+            DBG->init();
+            DBG->show();
+        }
     }
     if (SCR) {
         SCR->init();

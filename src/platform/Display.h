@@ -105,6 +105,9 @@ public:
 
     // Number of live display objects, for leak checks in tests.
     virtual int liveObjects() const = 0;
+    // Bytes of texture memory in use (images, sheets, text rasters); a
+    // display that keeps no textures has none.
+    virtual double textureMemoryBytes() const { return 0; }
     // Where relative asset names are looked up.
     virtual std::string assetPath(const std::string& name) const = 0;
 };

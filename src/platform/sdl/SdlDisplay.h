@@ -59,6 +59,7 @@ public:
     void resize(int pixelWidth, int pixelHeight) override;
 
     int liveObjects() const override { return DisplayObject::liveCount(); }
+    double textureMemoryBytes() const override { return registry_->bytesInUse(); }
     std::string assetPath(const std::string& name) const override;
 
     // For the engine: the window (nullptr when headless) and its id (0 when headless).

@@ -8,6 +8,14 @@ void TextureRegistry::releaseAll() {
     alive_ = false;
 }
 
+double TextureRegistry::bytesInUse() const {
+    double bytes = 0;
+    for (const Texture* t : live_) {
+        if (t->texture_) bytes += 4.0 * t->width_ * t->height_;
+    }
+    return bytes;
+}
+
 Texture::Texture(SDL_Texture* texture, int width, int height, std::shared_ptr<TextureRegistry> registry)
     : texture_(texture), width_(width), height_(height), registry_(std::move(registry)) {
     if (registry_ && registry_->alive()) {

@@ -16,6 +16,8 @@ public:
     // Frees every SDL texture still alive; later textures are empty.
     void releaseAll();
     bool alive() const { return alive_; }
+    // Bytes held by the live textures, at four bytes a pixel.
+    double bytesInUse() const;
 
 private:
     friend class Texture;

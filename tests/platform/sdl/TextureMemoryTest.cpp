@@ -1,0 +1,25 @@
+// Texture memory in use, as the debug overlay shows it: four bytes a pixel
+// of every live texture, text rasters included, and back when they go.
+#include <gtest/gtest.h>
+
+#include "platform/EngineFixture.h"
+
+using TextureMemoryTest = EngineFixture;
+
+TEST_F(TextureMemoryTest, CountsLiveTexturesAndForgetsRemovedOnes) {
+    const double before = display().textureMemoryBytes();
+    auto texture = display().loadTexture("images/peg.png");
+    ASSERT_TRUE(texture);
+    const double w = display().textureWidth(*texture), h = display().textureHeight(*texture);
+    EXPECT_DOUBLE_EQ(display().textureMemoryBytes() - before, 4 * w * h);
+
+    const double withImage = display().textureMemoryBytes();
+    plat::TextOptions options;
+    options.text = "MEM: 12345k / 678k";
+    options.fontSize = 10;
+    auto text = display().newText(display().stage(), options);
+    ASSERT_TRUE(text);
+    EXPECT_GT(display().textureMemoryBytes(), withImage);
+    text->removeSelf();
+    EXPECT_DOUBLE_EQ(display().textureMemoryBytes(), withImage);
+}
