@@ -125,6 +125,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
     if (g_engine) throw std::logic_error("an engine is already running");
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
     impl_ = std::make_unique<Impl>(options_);
+    impl_->http.setLoopbackOnly(options_.headless);
     if (!options_.headless) {
         impl_->pump = std::make_unique<SdlEventPump>(*impl_->display, impl_->events, [this] { requestQuit(); });
     }

@@ -19,6 +19,22 @@ int abortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t
     return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
+// True when the address names this machine (localhost, 127.x.x.x or ::1).
+bool isLoopbackUrl(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool loopback = false;
+    char* host = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+        const std::string h(host);
+        loopback = h == "localhost" || h == "[::1]" || h == "::1" || h.rfind("127.", 0) == 0;
+    }
+    curl_free(host);
+    curl_url_cleanup(u);
+    return loopback;
+}
+
 }  // namespace
 
 CurlHttp::CurlHttp(ErrorGuard& guard) : guard_(guard) {
@@ -43,8 +59,11 @@ void CurlHttp::get(const std::string& url, double timeoutSeconds, std::function<
 
 void CurlHttp::perform(Request& req, const std::string& url, double timeoutSeconds) {
     HttpResponse res;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
+    const bool refused = loopbackOnly_ && !isLoopbackUrl(url);
+    CURL* curl = refused ? nullptr : curl_easy_init();
+    if (refused) {
+        res.error = "headless runs reach no host but this machine";
+    } else if (!curl) {
         res.error = "cannot start a transfer";
     } else {
         char errbuf[CURL_ERROR_SIZE] = {};
@@ -52,7 +71,7 @@ void CurlHttp::perform(Request& req, const std::string& url, double timeoutSecon
         // Only web addresses, also after redirects.
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, loopbackOnly_ ? 0L : 1L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(std::ceil(timeoutSeconds * 1000)) : 0L;

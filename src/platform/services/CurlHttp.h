@@ -24,6 +24,9 @@ public:
     void get(const std::string& url, double timeoutSeconds, std::function<void(const HttpResponse&)> onDone) override;
     void dispatchCompletions() override;
     int pending() const override { return pending_.load(); }
+    // Headless runs (tests, scripts) reach this machine only: a request for
+    // any other host fails at once without touching the network.
+    void setLoopbackOnly(bool on) { loopbackOnly_ = on; }
 
 private:
     struct Request {
@@ -41,6 +44,7 @@ private:
     std::atomic<int> pending_{0};
     std::atomic<int> finished_{0};
     std::atomic<bool> stopping_{false};
+    bool loopbackOnly_ = false;
 };
 
 }  // namespace plat

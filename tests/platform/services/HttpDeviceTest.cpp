@@ -37,6 +37,16 @@ TEST_F(HttpTest, FailuresCompleteOnTheFrameThread) {
     }
 }
 
+TEST_F(HttpTest, HeadlessRunsReachNoOutsideHost) {
+    std::vector<HttpResponse> done;
+    engine().http().get("https://errors.tallowreed.example/xp/errorhandler.php?e=x", 2,
+                        [&](const HttpResponse& r) { done.push_back(r); });
+    settle();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_FALSE(done[0].ok);
+    EXPECT_NE(done[0].error.find("this machine"), std::string::npos) << done[0].error;
+}
+
 TEST_F(HttpTest, DeviceFactsAreKnown) {
     const DeviceInfo& d = engine().device();
     EXPECT_FALSE(d.platformName.empty());
