@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "VersionData.h"
+#include "core/ErrorReporting.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
@@ -63,6 +64,8 @@ RatingPopup::Session::Session(Platform p) : platform(std::move(p)) {
         packageName = VER->appID;
         market = VER->Market;
     }
+    // From now on error reports name the store this build is for.
+    if (ErrorReporting) ErrorReporting->setMarket(market);
 }
 
 bool RatingPopup::Session::isAndroid() const { return lower(platform.name) == "android"; }
