@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "core/storyboard.h"
+#include "dialog/Palette.h"
 #include "scene/AdCut.h"
+#include "scene/Options.h"
 #include "scene/Splash.h"
 #include "scene/Title.h"
 
@@ -21,4 +23,6 @@ void registerScenes(Storyboard& board) {
     add<Splash>(board, "scene.Splash");
     add<Title>(board, "scene.Title");
     add<AdCut>(board, AdCut::NAME);
+    add<Options>(board, Options::NAME);
+    add<Palette>(board, Palette::NAME);
 }
