@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     if (int code = handleInfoOptions(parsed, "vellora"); code >= 0) return code;
     std::unique_ptr<Startup> game;
     return runApp(
-        parsed.options, [&game](plat::Engine& engine) { game = std::make_unique<Startup>(engine); },
+        parsed.options,
+        [&game, &parsed](plat::Engine& engine) { game = std::make_unique<Startup>(engine, parsed.options.board); },
         [&game] { game.reset(); });
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "game/BoardLayouts.h"
+
 namespace {
 
 constexpr int kMaxPixels = 16384;
@@ -97,6 +99,13 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 if (!n || *n <= 0) r.error = "--frames expects a number of frames above 0, got '" + *v + "'";
                 else cl.frames = *n;
             }
+        } else if (a == "--board") {
+            if (auto v = value(); v) {
+                if (!BoardLayouts::byKey(*v))
+                    r.error = "--board expects the key of a board such as xhourglass10, got '" + *v + "'";
+                else
+                    cl.board = *v;
+            }
         } else if (a == "--script") {
             if (auto v = value(); v) {
                 if (v->empty()) r.error = "--script needs a file";
@@ -121,6 +130,7 @@ std::string usageText(const std::string& program) {
            "  --seed N               seed the random generator\n"
            "  --headless             no window or sound; a virtual clock of 30 frames a second\n"
            "  --frames N             run N frames (headless: at least N, after the script)\n"
+           "  --board KEY            start straight into a game on that board (e.g. xhourglass10)\n"
            "  --script FILE          feed input from FILE: press/move/release/tap X Y, key NAME,\n"
            "                         wait N, screenshot FILE.png, answer N, quit\n";
 }

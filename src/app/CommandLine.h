@@ -9,6 +9,7 @@ struct CommandLine {
     plat::EngineOptions engine;  // device size, safe area, data dir, seed, headless, simulator
     long long frames = 0;        // 0: no frame limit (headless: until the script ends)
     std::string script;          // headless input script
+    std::string board;           // a board key: start straight into play on it
     bool help = false;
     bool version = false;
     bool listBoards = false;     // print the board catalogue as JSON and exit

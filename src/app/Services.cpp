@@ -15,6 +15,7 @@
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/Implementation.h"
 #include "game/Preloader.h"
 
 // ---------------------------------------------------------------------------
@@ -45,7 +46,7 @@ void createGameModules() {
     // BoardLayouts: a static catalogue, nothing to make  // 20
     // Path = ...;                                        // 21
     // Hole = ...;                                        // 22
-    // Game = ...;                                        // 23 game controller
+    Game = std::make_unique<Implementation>();            // 23 game controller
     // 24 Actors and 25 Spinner are classes that take UTL's random and
     // colours when used, so UTL exists before them
     Preloader = std::make_unique<class Preloader>();      // 26
@@ -55,6 +56,7 @@ void releaseServices() {
     storyboard.reset();  // scenes are destroyed here, with every service still present
 
     Preloader.reset();
+    Game.reset();
     UTL.reset();
     USR.reset();
     screen.reset();

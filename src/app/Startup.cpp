@@ -9,6 +9,7 @@
 #include "core/ScreenMetrics.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/Implementation.h"
 
 int FPS = 0;
 
@@ -27,17 +28,17 @@ void trace(std::string_view tag, const std::string& message) {
 
 const char* phaseName(plat::KeyPhase phase) { return phase == plat::KeyPhase::Up ? "up" : "down"; }
 
-// The developer keys reach the game controller once it is in the build.
+// The developer keys: sample statistics, and an unchecked undo.
 void debugGame() {
-    // if (Game) Game->debug();
+    if (Game) Game->debug();
 }
 void cheatGame() {
-    // if (Game) Game->cheat();
+    if (Game) Game->cheat();
 }
 
 }  // namespace
 
-Startup::Startup(plat::Engine& engine) : engine_(engine) {
+Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(engine) {
     prepareDisplay();
     createServices();
     // VER->hasAnalytics is false in this build: no analytics plug-in (FB) is loaded.
@@ -45,7 +46,9 @@ Startup::Startup(plat::Engine& engine) : engine_(engine) {
     // Error reporting installs its handler for escaped errors here, once it is in the build.
     createGameModules();
     registerScenes(*storyboard);
-    storyboard->gotoScene("scene.Splash");
+    SceneOptions splash;
+    if (!firstBoard.empty()) splash.params = {{"board", firstBoard}};
+    storyboard->gotoScene("scene.Splash", splash);
 }
 
 Startup::~Startup() {

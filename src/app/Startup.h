@@ -10,7 +10,9 @@
 
 class Startup {
 public:
-    explicit Startup(plat::Engine& engine);
+    // firstBoard: a board key to play at once after the splash, instead of
+    // showing the title.
+    explicit Startup(plat::Engine& engine, const std::string& firstBoard = {});
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;

@@ -192,6 +192,8 @@ bool Board::performMove(const Move& move) {
 bool Board::canUndo() const { return undo_->isValid; }
 
 void Board::undo() {
+    // A snapshot that does not fit this board is dropped whole: restoring its
+    // counts without its positions would leave counts from another game.
     if (undo_->isValid && undo_->positions.size() == positions_.size()) {
         for (int i = 1; i <= n(); ++i) setPosition(i, undo_->positions[static_cast<size_t>(i - 1)]);
         if (game_) game_->setPlayMoves(undo_->nmoves);

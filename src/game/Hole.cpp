@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameUI.h"
 #include "game/Board.h"
 #include "game/BoardLayout.h"
 #include "platform/Engine.h"
@@ -45,7 +46,7 @@ Hole::Hole(const Params& params)
         t.text = std::to_string(index_);
         t.x = homex;
         t.y = homey + kLabelBelow;
-        t.font = UI_FONT;
+        t.font = GameUI::uiFontName;
         t.fontSize = kLabelSize;
         t.align = plat::TextAlign::Center;
         label_ = d->newText(*layer_, t);

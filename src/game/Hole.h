@@ -13,7 +13,6 @@ struct BoardLayout;
 class Hole : public HoleView {
 public:
     static constexpr int TRAVEL_FRAMES = 5;
-    static constexpr const char* UI_FONT = "Barthowheel";
 
     struct Params {
         Board* board = nullptr;               // receives taps; may be absent

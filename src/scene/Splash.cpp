@@ -1,5 +1,6 @@
 #include "scene/Splash.h"
 
+#include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "game/Preloader.h"
@@ -13,8 +14,10 @@ void trace(const char* message) {
 
 }  // namespace
 
-void Splash::createScene(const SceneEvent&) {
+void Splash::createScene(const SceneEvent& event) {
     trace("createScene()");
+    if (auto it = event.params.find("board"); event.params.is_object() && it != event.params.end() && it->is_string())
+        board_ = it->get<std::string>();
     if (storyboard) storyboard->removeAll();
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
@@ -54,8 +57,19 @@ void Splash::onFrame() {
     if (frameCount_ == kPreloadFrame && Preloader) Preloader->preload();
     if (frameCount_ == kLeaveFrame) {
         stopFrames();
-        if (storyboard) storyboard->gotoScene("scene.Title", {.effect = "crossFade", .time = kLeaveTimeMs});
+        leave();
     }
+}
+
+void Splash::leave() {
+    if (!storyboard) return;
+    if (!board_.empty() && USR && USR->data) {
+        USR->data->layout = board_;
+        USR->save();
+        storyboard->gotoScene("scene.Play", {.effect = "fadeOver", .time = 200});
+        return;
+    }
+    storyboard->gotoScene("scene.Title", {.effect = "crossFade", .time = kLeaveTimeMs});
 }
 
 void Splash::stopFrames() {

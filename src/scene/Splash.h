@@ -1,6 +1,9 @@
 #pragma once
 // scene.Splash: the still splash picture for a few frames. The one-time
-// preload runs on its third frame, and on the fourth it moves on to the title.
+// preload runs on its third frame, and on the fourth it moves on to the title,
+// or straight into play when start-up was given a board ("board" param).
+#include <string>
+
 #include "core/Scene.h"
 
 class Splash : public Scene {
@@ -24,8 +27,10 @@ public:
 private:
     void onFrame();
     void stopFrames();
+    void leave();
 
     int frameCount_ = 0;
+    std::string board_;  // the board to play at once; empty: the title
     plat::Ref<plat::Image> splashImage_;
     plat::ListenerId frameListener_ = 0;
 };

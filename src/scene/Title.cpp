@@ -48,8 +48,9 @@ void Title::createScene(const SceneEvent&) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
     createBackground(*view);
+    spinner_ = std::make_unique<Spinner>(*view);
     createTitleImage(*view);
-    // The rotating backdrop, the play button and the gear button join here.
+    // The play button and the gear button join here.
     updateActors();
 }
 
@@ -114,8 +115,10 @@ void Title::destroyScene(const SceneEvent&) {
     trace("destroyScene()");
     backKey_.destroy();
     if (plat::DisplayObject* b = bkgndImage_.get()) b->removeSelf();
-    if (plat::Image* t = titleImage_.get()) t->removeSelf();
     bkgndImage_.reset();
+    if (spinner_) spinner_->destroy();
+    spinner_.reset();
+    if (plat::Image* t = titleImage_.get()) t->removeSelf();
     titleImage_.reset();
 }
 
@@ -129,8 +132,10 @@ void Title::transitionOut() {
     tr.to(titleImage_, plat::Tween{.time = kOutMs, .alpha = 0.0});
 }
 
-// The spinner and the play button's glow advance here once they exist.
-void Title::updateActors() {}
+// The play button's glow advances here, after the spinner, once it exists.
+void Title::updateActors() {
+    if (spinner_) spinner_->update();
+}
 
 void Title::onFrame() {
     ++frameCount_;

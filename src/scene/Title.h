@@ -1,9 +1,12 @@
 #pragma once
-// scene.Title: the home screen. The tinted background and the title artwork
-// with its entrance and exit animations; the back key asks for a second
-// press before the application closes.
+// scene.Title: the home screen. The tinted background, the rotating
+// backdrop and the title artwork with its entrance and exit animations; the
+// back key asks for a second press before the application closes.
+#include <memory>
+
 #include "core/BackKeyWidget.h"
 #include "core/Scene.h"
+#include "game/Spinner.h"
 
 class Title : public Scene {
 public:
@@ -22,6 +25,8 @@ public:
 
     int frameCount() const { return frameCount_; }
     const BackKeyWidget& backKeyWidget() const { return backKey_; }
+    // The backdrop; empty before createScene and after destroyScene.
+    const Spinner* spinner() const { return spinner_.get(); }
 
 private:
     void createBackground(plat::Group& parent);
@@ -33,6 +38,7 @@ private:
 
     int frameCount_ = 0;
     plat::Ref<plat::DisplayObject> bkgndImage_;
+    std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Image> titleImage_;
     plat::ListenerId frameListener_ = 0;
     BackKeyWidget backKey_;

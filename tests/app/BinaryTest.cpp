@@ -5,7 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/Board.h"
+#include "game/BoardLayouts.h"
 
 namespace fs = std::filesystem;
 
@@ -78,4 +84,44 @@ TEST_F(BinaryTest, VersionAndHelp) {
     cmd = std::string("'") + VELLORA_BINARY + "' --help > '" + (dir_ / "out.txt").string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_NE(output().find("--script FILE"), std::string::npos);
+}
+
+// Straight into a game on the board, played to one peg with taps where the
+// pegs are drawn, up to the game-over overlay and the saved statistics.
+TEST_F(BinaryTest, BoardOptionPlaysAWholeGame) {
+    const BoardLayout& layout = *BoardLayouts::byKey("xhourglass10");
+    // The board fitted to 480 x 853.33 (the phone's 540 x 960 pixels).
+    const double scale = std::min(460 / 358.94, (853.0 + 1.0 / 3 - 90) / 528);
+    const double left = 10 + 230 - 358.94 * scale / 2, top = 80 + (853.0 + 1.0 / 3 - 90) / 2 - 528 * scale / 2;
+    Board model({.layout = &layout, .empty = 1, .tapState = TapState::ChoosePeg});
+    std::ostringstream script;
+    script << "wait 20\n";
+    auto tap = [&](int i) {
+        const GridCoord& c = layout.coord(i);
+        script << "tap " << left + Board::col2x(c.col) * scale << " " << top + Board::row2y(c.row) * scale << "\nwait 3\n";
+        model.handleTap(i);
+    };
+    for (Move m : std::vector<Move>{{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7}, {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}}) {
+        tap(m.from);
+        if (model.tapState() == TapState::ChooseHole) tap(m.to);
+    }
+    ASSERT_EQ(model.getCountOfOccupiedPositions(), 1);
+    // VELLORA_OVER_SHOT keeps a picture of the overlay for a look.
+    const char* keep = std::getenv("VELLORA_OVER_SHOT");
+    script << "wait 80\nscreenshot " << (keep ? fs::path(keep) : dir_ / "over.png").string() << "\n";
+    ASSERT_EQ(run("--headless --board xhourglass10", script.str()), 0) << output();
+    const std::string out = output();
+    EXPECT_NE(out.find("GAM capture() end"), std::string::npos) << out;
+    EXPECT_NE(out.find("GAM capsave() end"), std::string::npos);
+    EXPECT_NE(out.find("OVR createScene()"), std::string::npos) << "the game-over overlay came";
+    EXPECT_EQ(out.find("TTL createScene()"), std::string::npos) << "the title is skipped";
+    std::ifstream in(dir_ / "data" / "settings.bin");
+    auto saved = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved["layout"], "xhourglass10");
+    EXPECT_EQ(saved["stats"]["xhourglass10"][0], 1);
+    EXPECT_EQ(saved["stats"]["xhourglass10"][1], 1);
+    EXPECT_EQ(saved["stats"]["xhourglass10"][3], 3);
+    EXPECT_EQ(saved["stats"]["xhourglass10"][4], 8);
+    EXPECT_EQ(saved["playCount"], 1);
 }

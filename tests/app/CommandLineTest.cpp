@@ -50,9 +50,15 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
         {{"--seed", "12ab"}, "--seed expects a whole number, got '12ab'"},
         {{"--frames", "0"}, "--frames expects a number of frames above 0, got '0'"},
         {{"--script", ""}, "--script needs a file"},
+        {{"--board", "nosuchboard"}, "--board expects the key of a board such as xhourglass10, got 'nosuchboard'"},
     };
     for (const auto& c : cases) {
         auto r = parseCommandLine(c.args);
         EXPECT_EQ(r.error, c.error) << c.args[0];
     }
+}
+
+TEST(CommandLine, BoardToPlayAtOnce) {
+    EXPECT_EQ(parseCommandLine({"--board", "xhourglass10"}).options.board, "xhourglass10");
+    EXPECT_EQ(parseCommandLine({}).options.board, "");
 }

@@ -191,6 +191,37 @@ TEST_F(StartupTest, LeavingTheTitleHidesTheHint) {
     EXPECT_FALSE(strip) << "destroying the title removes the strip";
 }
 
+// The backdrop sits between the background and the title artwork, turns once
+// a frame at the title's alpha, and goes with the screen.
+TEST_F(StartupTest, TitleTurnsItsBackdropAndRemovesItWhenLeft) {
+    start();
+    storyboard->registerScene("scene.Elsewhere", [] { return std::make_unique<Scene>(); });
+    toTitle();
+    auto* title = dynamic_cast<Title*>(storyboard->getCurrentScene());
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->spinner(), nullptr);
+    const plat::Group& view = *title->view;
+    const auto& wheels = title->spinner()->wheels();
+    for (const auto& wheel : wheels) {
+        ASSERT_TRUE(wheel.image);
+        EXPECT_EQ(wheel.image->parent(), &view);
+        EXPECT_DOUBLE_EQ(wheel.image->alpha, Spinner::DEFAULT_ALPHA);
+    }
+    EXPECT_EQ(view.child(1), wheels[0].image.get()) << "just above the background";
+    EXPECT_EQ(view.child(2), wheels[1].image.get());
+
+    const long long before = title->spinner()->counter();
+    frames(5);
+    EXPECT_EQ(title->spinner()->counter(), before + 5);
+    for (const auto& wheel : wheels)
+        EXPECT_NEAR(wheel.image->rotation, wheel.phase + (before + 5) * wheel.speed, 1e-9);
+
+    const plat::Ref<plat::Image> image = wheels[0].image;
+    storyboard->gotoScene("scene.Elsewhere");
+    frames(20);
+    EXPECT_FALSE(image) << "destroying the title removes the backdrop";
+}
+
 TEST_F(StartupTest, DeveloperKeysNeedTheSimulator) {
     start(false);
     toTitle();

@@ -16,14 +16,21 @@
 
 inline void PrintTo(const Move& m, std::ostream* os) { *os << m.from << '-' << m.over << '-' << m.to; }
 
+// Both can also write every call, in order, to one shared log.
+using CallLog = std::vector<std::string>;
+
 struct RecordingGame : BoardListener {
     std::vector<std::string> texts;
     int moves = -1, score = -1, scoreReports = 0, firstInteractions = 0, overs = 0, playDataMoves = 0;
-    void setStatusText(const std::string& t) override { texts.push_back(t); }
-    void setMoves(int c) override { moves = playDataMoves = c; }
-    void setScore(int c) override { score = c, ++scoreReports; }
-    void onFirstInteraction() override { ++firstInteractions; }
-    void over() override { ++overs; }
+    CallLog* log = nullptr;
+    void note(const std::string& call) {
+        if (log) log->push_back(call);
+    }
+    void setStatusText(const std::string& t) override { texts.push_back(t), note("text " + t); }
+    void setMoves(int c) override { moves = playDataMoves = c, note("moves " + std::to_string(c)); }
+    void setScore(int c) override { score = c, ++scoreReports, note("score " + std::to_string(c)); }
+    void onFirstInteraction() override { ++firstInteractions, note("first"); }
+    void over() override { ++overs, note("over"); }
     int playMoves() const override { return playDataMoves; }
     void setPlayMoves(int m) override { playDataMoves = moves = m; }
     std::string lastText() const { return texts.empty() ? "" : texts.back(); }
@@ -31,7 +38,11 @@ struct RecordingGame : BoardListener {
 
 struct RecordingSounds : SoundPlayer {
     std::vector<std::string> played;
-    void playSound(const std::string& id) override { played.push_back(id); }
+    CallLog* log = nullptr;
+    void playSound(const std::string& id) override {
+        played.push_back(id);
+        if (log) log->push_back("sound " + id);
+    }
     std::string last() const { return played.empty() ? "" : played.back(); }
 };
 

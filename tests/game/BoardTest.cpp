@@ -155,6 +155,50 @@ TEST_F(BoardTest, SecondUndoInARowDoesNothing) {
     EXPECT_EQ(game.scoreReports, reports + 1);  // the score is still reported
 }
 
+// What the controller and the audio manager hear from one tap, in order.
+TEST_F(BoardTest, TapReportsToTheControllerInOrder) {
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* before;  // jumps played first
+        std::vector<int> taps;
+        CallLog expected;  // the calls made by the last tap
+    };
+    const Case cases[] = {
+        {"the only jump of a peg", "xhourglass10", "", {6},
+         {"first", "sound jump", "moves 1", "text TAP PEG TO MOVE", "score 8"}},
+        {"choosing among two holes", "xhourglass10", "6-3-1 7-5-3 1-3-6", {9},
+         {"first", "sound question", "text TAP HOLE TO MOVE"}},
+        {"the chosen hole", "xhourglass10", "6-3-1 7-5-3 1-3-6", {9, 7},
+         {"sound jump", "moves 4", "text TAP PEG TO MOVE", "score 5"}},
+        {"a tap off the marked holes", "xhourglass10", "6-3-1 7-5-3 1-3-6", {9, 8}, {"text TAP PEG TO MOVE"}},
+        {"a peg that cannot jump", "xhourglass10", "", {2}, {"sound badmove"}},
+        {"the last jump", "modrect14_3434", "3-2-1 8-5-2 1-2-3 7-6-5 4-5-6 10-6-2 3-2-1 13-9-5 1-5-9 11-12-13", {13},
+         {"first", "sound jump", "moves 10", "text TAP PEG TO MOVE", "score 2", "text NO MORE MOVES", "over"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make(c.key);
+        for (const Move& m : parseMoves(c.before)) play(m);
+        CallLog log;
+        for (int index : c.taps) {
+            log.clear();
+            game.log = sounds.log = &log;
+            board->handleTap(index);
+        }
+        game.log = sounds.log = nullptr;
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+TEST_F(BoardTest, ChoosingTheStartReportsInOrder) {
+    make("triangle15_12345", 0, TapState::ChooseStart);
+    CallLog log;
+    game.log = sounds.log = &log;
+    board->handleTap(1);
+    EXPECT_EQ(log, (CallLog{"sound jump", "text TAP PEG TO MOVE", "score 14"}));
+}
+
 // On the hourglass after 6-3-1, 7-5-3 and 1-3-6, peg 9 can jump to 7 or to 3.
 class ChooseHoleTest : public BoardTest {
 protected:
@@ -238,6 +282,27 @@ TEST_F(BoardTest, NewBoardInvalidatesTheSharedSnapshot) {
     board->undo();  // the old game's snapshot must not land on this board
     EXPECT_EQ(board->positions(), fresh);
     EXPECT_EQ(board->ndmoves(), 0);
+}
+
+TEST_F(BoardTest, SnapshotThatDoesNotFitTheBoardIsDroppedWhole) {
+    const BoardLayout* l = BoardLayouts::byKey("xhourglass10");
+    UndoState snapshot;
+    Board b(Board::Params{&game, l, 1, TapState::ChoosePeg, nullptr, &sounds, &snapshot});
+    b.handleTap(6);
+    game.playDataMoves = 1;
+    // A snapshot of a longer board, as if left by another game.
+    snapshot.positions.assign(15, Board::OCCUPIED);
+    snapshot.nmoves = snapshot.ndmoves = 7;
+    snapshot.nmovehistory = 0;
+    ASSERT_TRUE(b.canUndo());
+    const std::vector<int> before = b.positions();
+    b.undo();
+    EXPECT_EQ(b.positions(), before);
+    EXPECT_EQ(b.ndmoves(), 1);
+    EXPECT_EQ(game.playDataMoves, 1);
+    EXPECT_EQ(b.moveHistory().size(), 1u);
+    EXPECT_FALSE(b.canUndo());
+    EXPECT_EQ(game.score, 8);
 }
 
 TEST_F(BoardTest, ImpossibleJumpsAreRefusedAndChangeNothing) {

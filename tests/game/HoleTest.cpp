@@ -139,6 +139,26 @@ TEST_F(BoardViewTest, TouchOnATapAreaActsWhenItBegins) {
     EXPECT_EQ(board->moveHistory().size(), 1u);
 }
 
+// The tap area is 76 x 100, centred on the position: probe just inside and
+// just outside each edge of position 6 (no other area lies that close).
+TEST_F(BoardViewTest, TapAreaIsSeventySixByOneHundredAroundTheCentre) {
+    struct Probe {
+        double dx, dy;
+        bool inside;
+    };
+    const Probe probes[] = {
+        {-37, 0, true}, {37, 0, true}, {0, -49, true}, {0, 49, true}, {-37, -49, true}, {37, 49, true},
+        {-39, 0, false}, {39, 0, false}, {0, -51, false}, {0, 51, false},
+    };
+    for (const Probe& p : probes) {
+        make("xhourglass10", 1);
+        sounds.played.clear();
+        te.engine->events().injectTouch(plat::TouchPhase::Began, hole(6).homex + p.dx, hole(6).homey + p.dy);
+        EXPECT_EQ(board->moveHistory().size(), p.inside ? 1u : 0u) << p.dx << ", " << p.dy;
+        EXPECT_EQ(sounds.played.empty(), !p.inside) << p.dx << ", " << p.dy;
+    }
+}
+
 TEST_F(BoardViewTest, InvisibleTapAreaOfAnEmptyHoleStillTakesTheTouch) {
     make("triangle15_12345", 0, false, TapState::ChooseStart);
     te.engine->events().injectTouch(plat::TouchPhase::Began, hole(5).homex, hole(5).homey);

@@ -41,6 +41,13 @@ int clipPolygon(const SDL_Vertex* in, int n, SDL_Vertex* out, bool alongX, float
     return m;
 }
 
+// Twice the signed area of a triangle, in square pixels.
+float doubleArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    return (b.position.x - a.position.x) * (c.position.y - a.position.y) -
+           (c.position.x - a.position.x) * (b.position.y - a.position.y);
+}
+constexpr float kMinDoubleArea = 0.5f;
+
 // Pixels per local unit under m (the geometric mean of the two axes).
 double linearScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
 
@@ -237,9 +244,14 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
     }
     SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
     bool visible = x1 >= area.x && y1 >= area.y && x0 <= area.x + area.w && y0 <= area.y + area.h;
-    bool inside = x0 >= area.x && y0 >= area.y && x1 <= area.x + area.w && y1 <= area.y + area.h;
+    // Axis-aligned rectangles are drawn as copies, which the renderer clips
+    // safely; everything else is cut to the area, since the software
+    // rasteriser crashes on textured triangles that reach past the target.
+    bool inside = isAxisAlignedQuad() ||
+                  (x0 >= area.x && y0 >= area.y && x1 <= area.x + area.w && y1 <= area.y + area.h);
     if (visible && !inside) {
         clipTo(area);
+        if (texture) insetTexCoords(clippedVerts_, texture);
         verts_.swap(clippedVerts_);
         indices_.swap(clippedIndices_);
         visible = !indices_.empty();
@@ -259,6 +271,27 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
     indices_.clear();
 }
 
+bool GeometryPainter::isAxisAlignedQuad() const {
+    if (verts_.size() != 4 || indices_.size() != 6) return false;
+    const SDL_FPoint &a = verts_[0].position, &b = verts_[1].position, &c = verts_[2].position,
+                     &d = verts_[3].position;
+    return (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x) ||
+           (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y);
+}
+
+// Keeps texture coordinates half a texel inside the texture: the rasteriser
+// samples cut triangles up to a fraction of a pixel outside their edges, and
+// a coordinate just below 0 reads before the texture's first row.
+void GeometryPainter::insetTexCoords(std::vector<SDL_Vertex>& verts, SDL_Texture* texture) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const float du = 0.5f / static_cast<float>(w), dv = 0.5f / static_cast<float>(h);
+    for (SDL_Vertex& v : verts) {
+        v.tex_coord.x = std::clamp(v.tex_coord.x, du, 1.0f - du);
+        v.tex_coord.y = std::clamp(v.tex_coord.y, dv, 1.0f - dv);
+    }
+}
+
 void GeometryPainter::clipTo(const SDL_Rect& area) {
     clippedVerts_.clear();
     clippedIndices_.clear();
@@ -274,7 +307,13 @@ void GeometryPainter::clipTo(const SDL_Rect& area) {
         if (n < 3) continue;
         int base = static_cast<int>(clippedVerts_.size());
         for (int k = 0; k < n; ++k) clippedVerts_.push_back(a[k]);
-        for (int k = 1; k + 1 < n; ++k) clippedIndices_.insert(clippedIndices_.end(), {base, base + k, base + k + 1});
+        for (int k = 1; k + 1 < n; ++k) {
+            // Cutting leaves slivers of next to no area; the software
+            // rasteriser divides by the area and reads far outside the
+            // texture for them, and they cover no pixel worth drawing.
+            if (std::abs(doubleArea(a[0], a[k], a[k + 1])) < kMinDoubleArea) continue;
+            clippedIndices_.insert(clippedIndices_.end(), {base, base + k, base + k + 1});
+        }
     }
 }
 

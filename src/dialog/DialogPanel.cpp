@@ -1,0 +1,104 @@
+#include "dialog/DialogPanel.h"
+
+#include "core/CacheManager.h"
+#include "core/ScreenMetrics.h"
+#include "core/UserData.h"
+#include "platform/Engine.h"
+
+// Size and centre as the screen metrics measure them, so that full-width
+// and full-height objects meet the screen's edges exactly.
+ScreenArea DialogPanel::screenArea() {
+    ScreenArea a;
+    if (SCR && SCR->isMeasured()) {
+        a.width = SCR->SCREEN_WIDTH, a.height = SCR->SCREEN_HEIGHT;
+        a.centerX = SCR->SCREEN_CENTER_X, a.centerY = SCR->SCREEN_CENTER_Y;
+    } else if (plat::Engine* e = plat::engine()) {
+        const plat::ContentMetrics& m = e->display().metrics();
+        a.width = m.actualContentWidth, a.height = m.actualContentHeight;
+        a.centerX = m.screenOriginX + a.width / 2, a.centerY = m.screenOriginY + a.height / 2;
+    } else {
+        a.width = 480, a.height = 853, a.centerX = 240, a.centerY = 426.5;
+    }
+    a.minX = a.centerX - a.width / 2, a.maxX = a.centerX + a.width / 2;
+    a.minY = a.centerY - a.height / 2, a.maxY = a.centerY + a.height / 2;
+    return a;
+}
+
+DialogPanel::DialogPanel(plat::Group& parent, double panelHeight, double alpha)
+    : area(screenArea()), height(panelHeight) {
+    plat::Engine* e = plat::engine();
+    if (!e) return;
+    root = e->display().newGroup(parent);
+    root->alpha = alpha;
+    makeDimming(*root);
+    makeBand(*root);
+}
+
+void DialogPanel::makeDimming(plat::Group& parent) {
+    plat::Display& d = plat::engine()->display();
+    const double above = top() - area.minY, below = area.maxY - bottom();
+    dimTop = d.newRect(parent, area.centerX, area.minY + above / 2, area.width, above);
+    dimBottom = d.newRect(parent, area.centerX, bottom() + below / 2, area.width, below);
+    for (plat::Rect* r : {dimTop.get(), dimBottom.get()}) {
+        r->fill = {0, 0, 0, 1};
+        r->alpha = DIM_ALPHA;
+    }
+}
+
+void DialogPanel::makeBand(plat::Group& parent) {
+    plat::Display& d = plat::engine()->display();
+    panel = d.newGroup(parent);
+    panel->y = area.centerY;
+    panel->name = "dialog panel";
+    background = d.newImageRect(*panel, "images/background.jpg", area.width, height);
+    if (plat::Image* bg = background.get()) {
+        bg->x = area.centerX;
+        bg->alpha = PANEL_ALPHA;
+        if (USR) USR->applyBackgroundTint(*bg);
+    }
+    topBar = makeBar(*panel, "dialogtop", -height / 2);
+    bottomBar = makeBar(*panel, "dialogbot", height / 2);
+}
+
+plat::Ref<plat::Image> DialogPanel::makeBar(plat::Group& parent, const char* frame, double y) const {
+    if (!CSH || !CSH->uiSheet) return {};
+    auto index = CSH->uiSheetInfo.getFrameIndex(frame);
+    if (!index) return {};
+    auto bar = plat::engine()->display().newImageRect(parent, CSH->uiSheet, *index, area.width, BAR_HEIGHT);
+    if (plat::Image* b = bar.get()) b->x = area.centerX, b->y = y;
+    return bar;
+}
+
+// Scaled about the centre and moved down by the height it lost, the band
+// keeps its bottom edge in place.
+double DialogPanel::foldedY() const { return area.centerY + (1 - FLAT_SCALE) * height / 2; }
+
+void DialogPanel::unfold(double ms) const {
+    plat::Engine* e = plat::engine();
+    if (!e || !panel) return;
+    e->transitions().from(panel, {.time = ms, .easing = plat::Easing::OutQuad, .y = foldedY(), .yScale = FLAT_SCALE});
+}
+
+void DialogPanel::fadeInDimming(double ms) const {
+    plat::Engine* e = plat::engine();
+    if (!e) return;
+    for (const plat::Ref<plat::Rect>& r : {dimTop, dimBottom})
+        e->transitions().from(r, {.time = ms, .easing = plat::Easing::InQuad, .alpha = 0.0});
+}
+
+void DialogPanel::fold(double ms) const {
+    plat::Engine* e = plat::engine();
+    if (!e || !panel) return;
+    e->transitions().to(panel, {.time = ms, .easing = plat::Easing::OutBounce, .y = foldedY(), .yScale = FLAT_SCALE});
+}
+
+void DialogPanel::destroy() {
+    if (plat::Group* g = root.get()) g->removeSelf();
+    root.reset();
+    panel.reset();
+    dimTop.reset();
+    dimBottom.reset();
+    background.reset();
+    topBar.reset();
+    bottomBar.reset();
+}

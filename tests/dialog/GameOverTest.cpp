@@ -1,0 +1,266 @@
+#include "dialog/GameOver.h"
+
+#include <filesystem>
+
+#include "scene/AdCut.h"
+#include "scene/PlayFixture.h"
+#include "scene/Redo.h"
+
+namespace {
+
+class GameOverTest : public PlayFixture {
+protected:
+    // Plays a game to its end and waits until the overlay has entered.
+    GameOver* finish(bool toOnePeg) {
+        startGame();
+        if (toOnePeg)
+            playToOnePeg();
+        else
+            playFirstJumpsToTheEnd();
+        EXPECT_TRUE(Game->isOver());
+        EXPECT_TRUE(waitForOverlay(GameOver::NAME, 200));
+        return gameOver();
+    }
+    std::string text(const plat::Ref<plat::Text>& t) const { return t ? t->text() : "<none>"; }
+    bool shown(const plat::Ref<plat::Image>& img) const { return static_cast<bool>(img); }
+    // Records that make the coming game set no record of any kind.
+    void unbeatableRecords() {
+        StatsRecord& r = USR->data->stats[BoardLayouts::DEFAULT_KEY];
+        r = {3, 1, 1, 3, 1};
+    }
+    // An ad wanted (sixth game, long since the last) and loaded.
+    void adDue() {
+        USR->data->playCountPersist = 10;
+        ADM->lastAdTime = nowSeconds - 1000;
+        net->loaded = true;
+    }
+};
+
+class GameOverAudioTest : public GameOverTest {
+protected:
+    bool withAudio() const override { return true; }
+};
+
+TEST(GameOverText, BestTimeIsCutToTenthsInShortestForm) {
+    struct Case {
+        int ticks;
+        const char* text;
+    };
+    for (const Case& c : {Case{361, "12"}, Case{370, "12.3"}, Case{0, "0"}, Case{29, "0.9"}, Case{30, "1"},
+                          Case{-5, "0"}, Case{300000, "10000"}})
+        EXPECT_EQ(GameOver::bestTimeText(c.ticks), c.text) << c.ticks;
+}
+
+// The first finished game on a board sets every record at once.
+TEST_F(GameOverAudioTest, OnePegLeftShowsTheResultTheRecordsAndThreeBadges) {
+    GameOver* over = finish(true);
+    ASSERT_NE(over, nullptr);
+    const PlayData& p = over->playData();
+    EXPECT_EQ(p.score, 1);
+    EXPECT_TRUE(over->applause());
+    EXPECT_EQ(AUD->activeSongId(), "gameover");
+    EXPECT_EQ(text(over->scoreText()), "SCORE: 1");
+    ASSERT_TRUE(over->stars());
+    EXPECT_EQ(over->stars()->frame(), 4) << "threestar3";
+
+    const StatsRecord r = *data().stats.find(BoardLayouts::DEFAULT_KEY);
+    EXPECT_EQ(r.bestScore, 1);
+    EXPECT_EQ(text(over->recordLines()[0]), "BEST SCORE:  1");
+    EXPECT_EQ(text(over->recordLines()[1]), "BEST MOVES:  " + std::to_string(r.bestMoves));
+    EXPECT_EQ(text(over->recordLines()[2]), "BEST TIME:  " + GameOver::bestTimeText(r.bestTicks));
+
+    using A = GameOver::Award;
+    for (A a : {A::Score, A::Moves, A::Time}) {
+        EXPECT_TRUE(shown(over->badge(a)));
+        EXPECT_TRUE(shown(over->glow(a)));
+        EXPECT_TRUE(over->glow(a)->additive);
+    }
+    // One column for the two small badges, beside the longer line.
+    EXPECT_DOUBLE_EQ(over->badge(A::Moves)->x, over->badge(A::Time)->x);
+    const plat::Text& moves = *over->recordLines()[1];
+    const plat::Text& time = *over->recordLines()[2];
+    const double longer = std::max(moves.x + moves.width(), time.x + time.width());
+    EXPECT_DOUBLE_EQ(over->badge(A::Moves)->x, longer + 28);
+    frames(30);  // the entrance has ended
+    EXPECT_DOUBLE_EQ(over->badge(A::Score)->alpha, 1);
+    EXPECT_DOUBLE_EQ(over->badge(A::Score)->xScale, 1);
+    EXPECT_NEAR(over->glow(A::Score)->alpha, 0.3, 1e-9);
+    EXPECT_FALSE(over->isTahdahPending());
+    EXPECT_TRUE(over->thumbnail());
+    EXPECT_TRUE(screenshot("gameover.png"));
+}
+
+TEST_F(GameOverTest, TahdahComesSixHundredMillisecondsAfterCreation) {
+    startGame();
+    playToOnePeg();
+    ASSERT_TRUE(waitFor([&] { return gameOver() != nullptr; }, 200));
+    EXPECT_TRUE(gameOver()->isTahdahPending());
+    frames(17);  // 566 ms
+    EXPECT_TRUE(gameOver()->isTahdahPending());
+    frames(2);
+    EXPECT_FALSE(gameOver()->isTahdahPending());
+}
+
+TEST_F(GameOverTest, NoRecordNoBadgesAndNoTahdah) {
+    unbeatableRecords();
+    GameOver* over = finish(false);
+    ASSERT_NE(over, nullptr);
+    EXPECT_FALSE(over->isTahdahPending());
+    frames(30);
+    using A = GameOver::Award;
+    for (A a : {A::Score, A::Moves, A::Time}) {
+        EXPECT_FALSE(shown(over->badge(a)));
+        EXPECT_FALSE(shown(over->glow(a)));
+    }
+    EXPECT_EQ(text(over->recordLines()[0]), "BEST SCORE:  1");
+    EXPECT_EQ(text(over->recordLines()[1]), "BEST MOVES:  1");
+    EXPECT_EQ(text(over->recordLines()[2]), "BEST TIME:  0");
+    const int score = over->playData().score;
+    EXPECT_EQ(text(over->scoreText()), "SCORE: " + std::to_string(score));
+    EXPECT_FALSE(over->applause());
+    ASSERT_TRUE(over->stars());
+    EXPECT_EQ(over->stars()->frame(), Implementation::resultFor(score).stars + 1);
+}
+
+// A tie on the best score that is faster sets the time record alone.
+TEST_F(GameOverTest, ATieThatIsFasterGetsOnlyTheTimeBadge) {
+    StatsRecord& r = USR->data->stats[BoardLayouts::DEFAULT_KEY];
+    r = {1, 1, 100000, 3, 1};
+    GameOver* over = finish(true);
+    ASSERT_NE(over, nullptr);
+    using A = GameOver::Award;
+    EXPECT_TRUE(shown(over->badge(A::Time)));
+    EXPECT_FALSE(shown(over->badge(A::Score)));
+    EXPECT_FALSE(shown(over->badge(A::Moves)));
+    EXPECT_TRUE(over->isTahdahPending());
+}
+
+TEST_F(GameOverTest, WithoutStarsDrawnThereIsNoStarPicture) {
+    USR->data->wantDrawStars = false;
+    GameOver* over = finish(true);
+    ASSERT_NE(over, nullptr);
+    EXPECT_FALSE(over->stars());
+}
+
+// Shown on the 61st frame after the end; the panel unfolds, then the
+// thumbnail of the final board fades in.
+TEST_F(GameOverTest, TimelineFromTheEndingJumpToTheThumbnail) {
+    startGame();
+    playToOnePeg();
+    ASSERT_TRUE(waitFor([&] { return gameOver() != nullptr; }, 200));
+    EXPECT_EQ(Game->ticksSinceGameOver(), 61);
+    EXPECT_EQ(traced("OVR"), (std::vector<std::string>{"createScene()", "willEnterScene()"}));
+    const DialogPanel* panel = gameOver()->panel();
+    EXPECT_LT(panel->panel->yScale, 1);
+    frames(7);
+    EXPECT_DOUBLE_EQ(panel->panel->yScale, 1);
+    EXPECT_FALSE(gameOver()->thumbnail()) << "not before the overlay has entered";
+    ASSERT_TRUE(waitFor([&] { return countTraced("OVR", "enterScene()") == 1; }));
+    const plat::Group* thumb = gameOver()->thumbnail().get();
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_EQ(thumb->numChildren(), 2) << "frame and image";
+    const auto* image = dynamic_cast<const plat::Image*>(thumb->child(1));
+    ASSERT_NE(image, nullptr);
+    EXPECT_NEAR(image->h * image->yScale, GameOver::THUMB_HEIGHT, 1e-9);
+    EXPECT_NEAR(thumb->child(0)->height(), GameOver::THUMB_HEIGHT + 4, 1e-9);
+    EXPECT_DOUBLE_EQ(thumb->x, screen->width / 4 - 16);
+    frames(7);
+    EXPECT_DOUBLE_EQ(thumb->alpha, 1);
+    EXPECT_EQ(countTraced("END", "thumbnail shown"), 1);
+}
+
+TEST_F(GameOverTest, AMissingCaptureLeavesTheThumbnailOut) {
+    startGame();
+    playToOnePeg();
+    ASSERT_TRUE(waitFor([&] { return gameOver() != nullptr; }, 200));
+    std::filesystem::remove(te.engine->files().path(GameOver::CAPTURE_FILE, plat::BaseDir::Temporary));
+    ASSERT_TRUE(waitForOverlay(GameOver::NAME));
+    frames(10);
+    ASSERT_TRUE(gameOver()->thumbnail());
+    EXPECT_EQ(gameOver()->thumbnail()->numChildren(), 0);
+    EXPECT_EQ(countTraced("END", "no capture to show"), 1);
+    EXPECT_EQ(text(gameOver()->scoreText()), "SCORE: 1");
+}
+
+TEST_F(GameOverTest, AnAbsentRecordCountsAsAnEmptyGame) {
+    startGame();
+    storyboard->showOverlay(GameOver::NAME, {.effect = "fade", .time = 300, .isModal = true});
+    ASSERT_TRUE(waitForOverlay(GameOver::NAME));
+    GameOver* over = gameOver();
+    EXPECT_EQ(text(over->scoreText()), "SCORE: 0");
+    EXPECT_EQ(over->stars()->frame(), 1);
+    EXPECT_EQ(text(over->recordLines()[0]), "BEST SCORE:  0");
+    EXPECT_FALSE(over->isTahdahPending());
+}
+
+// The back key restarts the board with a 500 ms fade, never through an ad.
+TEST_F(GameOverTest, BackKeyRestartsThroughTheRestartSceneWithoutAnAd) {
+    adDue();
+    GameOver* over = finish(false);
+    ASSERT_NE(over, nullptr);
+    EXPECT_TRUE(over->adDecision().wantToShowAd);
+    EXPECT_TRUE(pressBack());
+    EXPECT_EQ(storyboard->getCurrentSceneName(), Redo::NAME);
+    frames(13);  // 433 ms: the restart scene is still fading in over the result
+    EXPECT_NE(gameOver(), nullptr);
+    ASSERT_TRUE(waitForScene(Play::NAME));
+    EXPECT_EQ(net->shows, 0);
+    EXPECT_EQ(countTraced("ADC", "createScene()"), 0);
+    EXPECT_EQ(data().playCount, 2);
+    EXPECT_EQ(data().overCount, 1) << "the finished game was recorded once";
+}
+
+// With an ad wanted and loaded at the press, every control goes through
+// the ad cut scene to its own target.
+TEST_F(GameOverTest, EveryControlLeavesThroughTheAdWhenOneIsDue) {
+    struct Case {
+        const char* control;  // a button's frame, or "settings"
+        const char* trace;
+        const char* target;
+    };
+    for (const Case& c : {Case{"redo64", "onRedoPress", Redo::NAME}, Case{"list64", "onListPress", "scene.Select"},
+                          Case{"home64", "onHomePress", "scene.Title"},
+                          Case{"settings", "onHomePress", "scene.Options"}}) {
+        SCOPED_TRACE(c.control);
+        restart();
+        adDue();
+        GameOver* over = finish(false);
+        ASSERT_NE(over, nullptr);
+        EXPECT_EQ(traced("OVR.AD").back(), "wantToShowAd=true ableToShowAd=true");
+        if (std::string(c.control) == "settings")
+            tapObject(*over->settingsText()->group);
+        else
+            tap(over->button(c.control));
+        EXPECT_EQ(countTraced("OVR", c.trace), 1);
+        EXPECT_EQ(storyboard->getCurrentSceneName(), AdCut::NAME);
+        ASSERT_TRUE(waitFor([&] { return net->shows == 1; }));
+        net->close();
+        ASSERT_TRUE(waitFor([&] { return countTraced("ADC", "nextScene() " + std::string(c.target)) == 1; }));
+        ASSERT_TRUE(waitForScene(std::string(c.target) == Redo::NAME ? Play::NAME : c.target));
+    }
+}
+
+TEST_F(GameOverTest, WithoutAnAdEachControlGoesStraightToItsTarget) {
+    struct Case {
+        const char* control;
+        const char* target;
+    };
+    for (const Case& c : {Case{"list64", "scene.Select"}, Case{"settings", "scene.Options"}}) {
+        SCOPED_TRACE(c.control);
+        restart();
+        GameOver* over = finish(false);
+        ASSERT_NE(over, nullptr);
+        if (std::string(c.control) == "settings")
+            tapObject(*over->settingsText()->group);
+        else
+            tap(over->button(c.control));
+        EXPECT_EQ(storyboard->getCurrentSceneName(), c.target);
+        // The panel folds away while the next screen fades in over it.
+        ASSERT_TRUE(waitForScene(c.target));
+        EXPECT_EQ(gameOver(), nullptr);
+        EXPECT_EQ(play(), nullptr);
+        EXPECT_EQ(traced("OVR").back(), "destroyScene()");
+    }
+}
+
+}  // namespace
