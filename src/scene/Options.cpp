@@ -100,11 +100,12 @@ void Options::createScene(const SceneEvent&) {
     createBackground(g);
     spinner_ = std::make_unique<Spinner>(g, SPINNER_ALPHA);
     double y = createTitle(g);
-    y = createSoundRow(g, y);
-    y = createStartRow(g, y);
-    y = createDisplayRow(g, y);
-    y = createTintRow(g, y);
-    createScoresRow(g, y);
+    y = createSoundRow(newRow(g), y);
+    y = createStartRow(newRow(g), y);
+    y = createDisplayRow(newRow(g), y);
+    y = createTintRow(newRow(g), y);
+    y = createScoresRow(newRow(g), y);
+    fitRows(y);
     createBackButton(g);
     createCopyright(g);
     resyncDisplay();
@@ -144,6 +145,24 @@ double Options::createLabel(plat::Group& parent, const char* text, double rowY) 
     t->y = top;
     labels_.push_back(label);
     return t->contentBounds().yMax;
+}
+
+// Each row of buttons with its label lives in a group of its own, so the
+// rows can close up together on a screen too short for them.
+plat::Group& Options::newRow(plat::Group& parent) {
+    plat::Ref<plat::Group> row = plat::engine()->display().newGroup(parent);
+    rows_.push_back(row);
+    return row ? *row.get() : parent;
+}
+
+// Moves the rows up, evenly, until the last label clears the back button.
+void Options::fitRows(double lastBottom) {
+    const double limit = safeArea().maxY - kBackMargin - kBackSize - kBackMargin;
+    const double overflow = lastBottom - limit;
+    if (overflow <= 0 || rows_.empty()) return;
+    const double step = overflow / static_cast<double>(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (plat::Group* row = rows_[i].get()) row->y = -step * static_cast<double>(i + 1);
 }
 
 double Options::rowGap() const {
@@ -402,6 +421,9 @@ void Options::destroyScene(const SceneEvent&) {
     scoringImage_.reset();
     if (spinner_) spinner_->destroy();
     spinner_.reset();
+    for (auto& row : rows_)
+        if (plat::Group* r = row.get()) r->removeSelf();
+    rows_.clear();
     if (plat::DisplayObject* b = bkgndImage_.get()) b->removeSelf();
     bkgndImage_.reset();
 }

@@ -84,6 +84,8 @@ private:
     double createDisplayRow(plat::Group& parent, double y);
     double createTintRow(plat::Group& parent, double y);
     double createScoresRow(plat::Group& parent, double y);
+    plat::Group& newRow(plat::Group& parent);
+    void fitRows(double lastBottom);
     void createBackButton(plat::Group& parent);
     void createCopyright(plat::Group& parent);
     void addButton(plat::Group& parent, const char* frame, double x, double y, std::function<void()> action);
@@ -96,6 +98,7 @@ private:
     plat::Ref<plat::DisplayObject> bkgndImage_;
     std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Text> title_, copyright_;
+    std::vector<plat::Ref<plat::Group>> rows_;
     std::vector<plat::Ref<plat::Text>> labels_;
     std::vector<NamedButton> buttons_;
     std::vector<std::unique_ptr<TintSwatch>> swatches_;
