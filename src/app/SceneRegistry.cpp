@@ -6,10 +6,12 @@
 #include "core/storyboard.h"
 #include "dialog/CodeEntry.h"
 #include "dialog/GameOver.h"
+#include "dialog/Palette.h"
 #include "dialog/Paused.h"
 #include "scene/AdCut.h"
 #include "scene/Info.h"
 #include "scene/MoreGames.h"
+#include "scene/Options.h"
 #include "scene/Play.h"
 #include "scene/Redo.h"
 #include "scene/Splash.h"
@@ -34,7 +36,6 @@ void registerScenes(Storyboard& board) {
     add<Splash>(board, "scene.Splash");
     add<Title>(board, "scene.Title");
     addPlaceholder(board, "scene.Select", "SEL.scene", "BOARD LIST");
-    addPlaceholder(board, "scene.Options", "OPT.scene", "OPTIONS");
     add<Play>(board, Play::NAME);
     add<Redo>(board, Redo::NAME);
     add<Paused>(board, Paused::NAME);
@@ -43,4 +44,6 @@ void registerScenes(Storyboard& board) {
     add<Info>(board, Info::NAME);
     add<CodeEntry>(board, CodeEntry::NAME);
     add<MoreGames>(board, MoreGames::NAME);
+    add<Options>(board, Options::NAME);
+    add<Palette>(board, Palette::NAME);
 }

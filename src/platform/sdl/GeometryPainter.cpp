@@ -47,6 +47,7 @@ float doubleArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) 
            (c.position.x - a.position.x) * (b.position.y - a.position.y);
 }
 constexpr float kMinDoubleArea = 0.5f;
+constexpr float kMaxEdge = 128.0f;
 
 // Pixels per local unit under m (the geometric mean of the two axes).
 double linearScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
@@ -312,9 +313,37 @@ void GeometryPainter::clipTo(const SDL_Rect& area) {
             // rasteriser divides by the area and reads far outside the
             // texture for them, and they cover no pixel worth drawing.
             if (std::abs(doubleArea(a[0], a[k], a[k + 1])) < kMinDoubleArea) continue;
-            clippedIndices_.insert(clippedIndices_.end(), {base, base + k, base + k + 1});
+            addSplit(base, base + k, base + k + 1);
         }
     }
+}
+
+// Adds the triangle, halved at its longest edge until no edge is longer
+// than kMaxEdge: the software rasteriser's fixed-point stepping overflows
+// on large textured triangles and samples far outside the texture.
+void GeometryPainter::addSplit(int i0, int i1, int i2) {
+    const int idx[3] = {i0, i1, i2};
+    int longest = 0;
+    float best = 0;
+    for (int e = 0; e < 3; ++e) {
+        const SDL_FPoint& p = clippedVerts_[static_cast<size_t>(idx[e])].position;
+        const SDL_FPoint& q = clippedVerts_[static_cast<size_t>(idx[(e + 1) % 3])].position;
+        const float len = std::max(std::abs(p.x - q.x), std::abs(p.y - q.y));
+        if (len > best) {
+            best = len;
+            longest = e;
+        }
+    }
+    if (best <= kMaxEdge) {
+        clippedIndices_.insert(clippedIndices_.end(), {i0, i1, i2});
+        return;
+    }
+    const int a = idx[longest], b = idx[(longest + 1) % 3], c = idx[(longest + 2) % 3];
+    const SDL_Vertex mid = lerpVertex(clippedVerts_[static_cast<size_t>(a)], clippedVerts_[static_cast<size_t>(b)], 0.5f);
+    clippedVerts_.push_back(mid);
+    const int m = static_cast<int>(clippedVerts_.size()) - 1;
+    addSplit(a, m, c);
+    addSplit(m, b, c);
 }
 
 }  // namespace plat

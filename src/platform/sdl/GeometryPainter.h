@@ -42,6 +42,7 @@ private:
     bool isAxisAlignedQuad() const;
     static void insetTexCoords(std::vector<SDL_Vertex>& verts, SDL_Texture* texture);
     void clipTo(const SDL_Rect& area);
+    void addSplit(int i0, int i1, int i2);
 
     SDL_Renderer* renderer_;
     SdlTextRasterizer& text_;

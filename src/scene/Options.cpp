@@ -1,0 +1,434 @@
+#include "scene/Options.h"
+
+#include <cmath>
+
+#include "core/AudioManager.h"
+#include "core/GameUI.h"
+#include "core/Screen.h"
+#include "core/UserData.h"
+#include "core/storyboard.h"
+#include "platform/Engine.h"
+
+namespace {
+
+constexpr double kTitleSize = 36, kLabelSize = 30, kCopyrightSize = 16;
+constexpr double kTitleTopGap = 10;       // below the top of the safe area
+constexpr double kButtonHalf = 32;        // the 64 x 64 buttons
+constexpr double kLabelGap = 2;           // from a row's lower edge to its label
+constexpr double kRowGap = 60, kShortRowGap = 52;
+constexpr double kShortScreenRatio = 1.55;  // height / width at or below which rows close up
+constexpr double kStartSpacing = 100, kDisplaySpacing = 84, kTintSpacing = 76;
+constexpr double kScoresHalfGap = 72;     // centre of each high-score button from the middle
+constexpr double kBackMargin = 8;         // from the safe area's corner to the back button
+constexpr double kBackSize = 64;
+constexpr double kCopyrightAlpha = 0.5;
+constexpr double kCopyrightInset = 20;
+constexpr double kLeaveMs = 200, kPaletteMs = 100;
+constexpr const char* kScoringImage = "images/buttonInfo.png";
+
+struct Toggle {
+    const char* frame;
+    bool UserRecord::*field;
+};
+constexpr Toggle kDisplayToggles[] = {
+    {"wantDrawHelp64", &UserRecord::wantDrawHelp},   {"wantDrawTime64", &UserRecord::wantDrawTime},
+    {"wantDrawMoves64", &UserRecord::wantDrawMoves}, {"wantDrawStars64", &UserRecord::wantDrawStars},
+    {"wantDrawNums64", &UserRecord::wantDrawNums},
+};
+
+struct StartChoice {
+    const char* frame;
+    const char* value;
+};
+constexpr StartChoice kStartChoices[] = {
+    {"startChoose64", "choose"},
+    {"startDefault64", "default"},
+    {"startRandom64", "random"},
+};
+
+void trace(const char* message) {
+    if (UTL) UTL->trace("OPT", message);
+}
+
+UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
+
+void save() {
+    if (USR) USR->save();
+}
+
+// The whole screen, or the content area before start-up has measured it.
+// The centre is taken from the size, so a full-screen image meets the edges.
+ScreenArea screenArea() {
+    if (screen) return {screen->minX, screen->maxX, screen->minY, screen->maxY, screen->width, screen->height,
+                        screen->minX + screen->width / 2, screen->minY + screen->height / 2};
+    const plat::ContentMetrics& m = plat::engine()->display().metrics();
+    return {0, m.contentWidth, 0, m.contentHeight, m.contentWidth, m.contentHeight,
+            m.contentWidth / 2, m.contentHeight / 2};
+}
+
+ScreenArea safeArea() { return screen ? screen->safe : screenArea(); }
+
+void setAlpha(const plat::Ref<Button>& button, bool on) {
+    if (Button* b = button.get())
+        if (plat::DisplayObject* o = b->object().get()) o->alpha = on ? Options::ON_ALPHA : Options::OFF_ALPHA;
+}
+
+plat::Ref<plat::Text> newText(plat::Group& parent, const std::string& text, double x, double y, double size,
+                              double wrap = 0) {
+    plat::TextOptions o;
+    o.text = text;
+    o.x = x;
+    o.y = y;
+    o.width = wrap;
+    o.font = GameUI::uiFontName;
+    o.fontSize = size;
+    o.align = plat::TextAlign::Center;
+    return plat::engine()->display().newText(parent, o);
+}
+
+// x of button i of n, `spacing` apart, the row centred on cx.
+double rowX(double cx, int i, int n, double spacing) { return cx + (i - (n - 1) / 2.0) * spacing; }
+
+}  // namespace
+
+// ---- building ----
+
+void Options::createScene(const SceneEvent&) {
+    trace("createScene()");
+    if (!plat::engine() || !view) return;
+    plat::Group& g = *view;
+    createBackground(g);
+    spinner_ = std::make_unique<Spinner>(g, SPINNER_ALPHA);
+    double y = createTitle(g);
+    y = createSoundRow(newRow(g), y);
+    y = createStartRow(newRow(g), y);
+    y = createDisplayRow(newRow(g), y);
+    y = createTintRow(newRow(g), y);
+    y = createScoresRow(newRow(g), y);
+    fitRows(y);
+    createBackButton(g);
+    createCopyright(g);
+    resyncDisplay();
+}
+
+void Options::createBackground(plat::Group& parent) {
+    plat::Display& display = plat::engine()->display();
+    const ScreenArea s = screenArea();
+    plat::Ref<plat::DisplayObject> back = display.newImageRect(parent, "images/background.jpg", s.width, s.height);
+    // Without the picture the tint alone still gives the screen its colour.
+    if (!back) back = display.newRect(parent, 0, 0, s.width, s.height);
+    if (plat::DisplayObject* b = back.get()) {
+        b->x = s.centerX;
+        b->y = s.centerY;
+        if (USR) USR->applyBackgroundTint(*b);
+    }
+    bkgndImage_ = back;
+}
+
+// Returns the lower edge of the title.
+double Options::createTitle(plat::Group& parent) {
+    title_ = newText(parent, "OPTIONS", screenArea().centerX, 0, kTitleSize);
+    plat::Text* t = title_.get();
+    if (!t) return safeArea().minY + kTitleTopGap + kTitleSize;
+    t->anchorY = 0;
+    t->y = safeArea().minY + kTitleTopGap;
+    return t->contentBounds().yMax;
+}
+
+// The white label under a row of buttons centred at rowY; returns its lower edge.
+double Options::createLabel(plat::Group& parent, const char* text, double rowY) {
+    plat::Ref<plat::Text> label = newText(parent, text, screenArea().centerX, 0, kLabelSize);
+    const double top = rowY + kButtonHalf + kLabelGap;
+    plat::Text* t = label.get();
+    if (!t) return top + kLabelSize;
+    t->anchorY = 0;
+    t->y = top;
+    labels_.push_back(label);
+    return t->contentBounds().yMax;
+}
+
+// Each row of buttons with its label lives in a group of its own, so the
+// rows can close up together on a screen too short for them.
+plat::Group& Options::newRow(plat::Group& parent) {
+    plat::Ref<plat::Group> row = plat::engine()->display().newGroup(parent);
+    rows_.push_back(row);
+    return row ? *row.get() : parent;
+}
+
+// Moves the rows up, evenly, until the last label clears the back button.
+void Options::fitRows(double lastBottom) {
+    const double limit = safeArea().maxY - kBackMargin - kBackSize - kBackMargin;
+    const double overflow = lastBottom - limit;
+    if (overflow <= 0 || rows_.empty()) return;
+    const double step = overflow / static_cast<double>(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (plat::Group* row = rows_[i].get()) row->y = -step * static_cast<double>(i + 1);
+}
+
+double Options::rowGap() const {
+    const ScreenArea s = screenArea();
+    return s.width > 0 && s.height / s.width <= kShortScreenRatio ? kShortRowGap : kRowGap;
+}
+
+void Options::addButton(plat::Group& parent, const char* frame, double x, double y, std::function<void()> action) {
+    if (!GUI) return;
+    plat::Ref<Button> b =
+        GUI->makeButton(parent, frame, x, y, [action = std::move(action)](const plat::TouchEvent&) { action(); });
+    buttons_.push_back({frame, b});
+}
+
+// Each create...Row takes the lower edge of the text above and returns the
+// lower edge of its own label.
+double Options::createSoundRow(plat::Group& parent, double textBottom) {
+    const double y = textBottom + rowGap(), cx = screenArea().centerX;
+    addButton(parent, "sound64", rowX(cx, 0, 2, kStartSpacing), y, [this] { onSoundPress(); });
+    addButton(parent, "music64", rowX(cx, 1, 2, kStartSpacing), y, [this] { onMusicPress(); });
+    return createLabel(parent, "SOUND / MUSIC", y);
+}
+
+double Options::createStartRow(plat::Group& parent, double textBottom) {
+    const double y = textBottom + rowGap(), cx = screenArea().centerX;
+    const int n = static_cast<int>(std::size(kStartChoices));
+    for (int i = 0; i < n; ++i) {
+        const StartChoice& c = kStartChoices[i];
+        addButton(parent, c.frame, rowX(cx, i, n, kStartSpacing), y, [this, &c] { onStartPress(c.value); });
+    }
+    return createLabel(parent, "STARTING POSITION", y);
+}
+
+double Options::createDisplayRow(plat::Group& parent, double textBottom) {
+    const double y = textBottom + rowGap(), cx = screenArea().centerX;
+    const int n = static_cast<int>(std::size(kDisplayToggles));
+    for (int i = 0; i < n; ++i) {
+        const Toggle& t = kDisplayToggles[i];
+        addButton(parent, t.frame, rowX(cx, i, n, kDisplaySpacing), y, [this, &t] { onDisplayToggle(t.field); });
+    }
+    return createLabel(parent, "IN-GAME DISPLAYS", y);
+}
+
+double Options::createTintRow(plat::Group& parent, double textBottom) {
+    const double y = textBottom + rowGap(), cx = screenArea().centerX;
+    const UserRecord* u = userData();
+    const RGB custom = u ? Utility::copyTable(u->backgroundTint) : UserRecord{}.backgroundTint;
+    for (int i = 1; i <= CUSTOM_TINT; ++i) {
+        const bool isCustom = i == CUSTOM_TINT;
+        const RGB& rgb = isCustom ? custom : TINT_PRESETS[i - 1];
+        swatches_.push_back(std::make_unique<TintSwatch>(parent, i, rgb, isCustom ? "palette64" : "blank64",
+                                                         rowX(cx, i - 1, CUSTOM_TINT, kTintSpacing), y,
+                                                         [this](int index) { onSwatchPress(index); }));
+    }
+    return createLabel(parent, "WOOD STAIN", y);
+}
+
+double Options::createScoresRow(plat::Group& parent, double textBottom) {
+    const double y = textBottom + rowGap(), cx = screenArea().centerX;
+    addButton(parent, "stats128x64", cx - kScoresHalfGap, y, [this] { onStatsPress(); });
+    // A plain image, not a push button: it leaves at the touch-down.
+    scoringImage_ = plat::engine()->display().newImage(parent, kScoringImage);
+    if (plat::Image* img = scoringImage_.get()) {
+        img->x = cx + kScoresHalfGap;
+        img->y = y;
+        img->onTouch = [this](const plat::TouchEvent& e) {
+            if (e.phase == plat::TouchPhase::Began) onScoringTouch();
+            return true;
+        };
+    }
+    return createLabel(parent, "HIGH SCORES", y);
+}
+
+void Options::createBackButton(plat::Group& parent) {
+    const ScreenArea safe = safeArea();
+    addButton(parent, "back64", safe.minX + kBackMargin + kBackSize / 2, safe.maxY - kBackMargin - kBackSize / 2,
+              [this] { onBackPress(); });
+}
+
+// Centred in the room between the back button and its mirror image.
+void Options::createCopyright(plat::Group& parent) {
+    const ScreenArea safe = safeArea();
+    const double inner = kBackMargin + kBackSize;
+    const double wrap = std::max(0.0, safe.width - 2 * inner - kCopyrightInset);
+    copyright_ = newText(parent, COPYRIGHT, safe.centerX, safe.maxY - kBackMargin - kBackSize / 2, kCopyrightSize,
+                         wrap);
+    if (plat::Text* t = copyright_.get()) t->alpha = kCopyrightAlpha;
+}
+
+// ---- state shown ----
+
+void Options::resyncDisplay() {
+    const UserRecord* u = userData();
+    if (!u) return;
+    setAlpha(button("sound64"), u->wantSound);
+    setAlpha(button("music64"), u->wantMusic);
+    for (const StartChoice& c : kStartChoices) setAlpha(button(c.frame), u->starthole == c.value);
+    for (const Toggle& t : kDisplayToggles) setAlpha(button(t.frame), u->*t.field);
+    for (const auto& s : swatches_) setAlpha(s->button, u->backgroundTintIndex == s->index);
+    if (!swatches_.empty()) swatches_.back()->showTint(u->backgroundTint);
+}
+
+plat::Ref<Button> Options::button(const std::string& frame) const {
+    for (const NamedButton& b : buttons_)
+        if (frame == b.frame) return b.button;
+    return {};
+}
+
+const TintSwatch* Options::swatch(int index) const {
+    if (index < 1 || index > static_cast<int>(swatches_.size())) return nullptr;
+    return swatches_[index - 1].get();
+}
+
+// ---- actions ----
+
+void Options::onSoundPress() {
+    UserRecord* u = userData();
+    if (!u) return;
+    u->wantSound = !u->wantSound;
+    save();
+    resyncDisplay();
+    if (!AUD) return;
+    AUD->reconfig();
+    if (u->wantSound) AUD->playSound("click");
+}
+
+void Options::onMusicPress() {
+    UserRecord* u = userData();
+    if (!u) return;
+    u->wantMusic = !u->wantMusic;
+    save();
+    resyncDisplay();
+    if (AUD) AUD->reconfig();
+}
+
+void Options::onStartPress(const std::string& starthole) {
+    UserRecord* u = userData();
+    if (!u) return;
+    u->starthole = starthole;
+    save();
+    resyncDisplay();
+}
+
+void Options::onDisplayToggle(bool UserRecord::*field) {
+    UserRecord* u = userData();
+    if (!u) return;
+    u->*field = !(u->*field);
+    save();
+    resyncDisplay();
+}
+
+void Options::onSwatchPress(int index) {
+    UserRecord* u = userData();
+    if (!u || index < 1 || index > CUSTOM_TINT) return;
+    u->backgroundTintIndex = index;
+    if (index == CUSTOM_TINT) {
+        save();
+        resyncDisplay();
+        if (storyboard)
+            storyboard->showOverlay("dialog.Palette", {.effect = "fade",
+                                                       .time = kPaletteMs,
+                                                       .params = {{"optionsScene", NAME}},
+                                                       .isModal = true,
+                                                       .modalParentName = NAME});
+        return;
+    }
+    u->backgroundTint = TINT_PRESETS[index - 1];
+    save();
+    if (plat::DisplayObject* b = bkgndImage_.get()) USR->applyBackgroundTint(*b);
+    resyncDisplay();
+}
+
+void Options::onStatsPress() {
+    trace("onStatsPress");
+    leaveFor("scene.Stats", "fade");
+}
+
+void Options::onScoringTouch() {
+    trace("onScoringTouch");
+    leaveFor("scene.Scoring", "fade");
+}
+
+void Options::onBackPress() {
+    trace("onBackPress");
+    if (leaving_) return;
+    save();
+    leaveFor("scene.Title", "fadeOver");
+}
+
+bool Options::onBackKeyPress() {
+    trace("onBackKeyPress");
+    // The palette is still opening: the key is its to take, not ours.
+    if (storyboard && storyboard->getOverlayCount() > 0) return true;
+    leaveFor("scene.Title", "fadeOver");
+    return true;
+}
+
+bool Options::leaveFor(const char* target, const char* effect) {
+    if (leaving_ || !storyboard) return false;
+    if (!storyboard->hasScene(target)) {
+        trace("no scene to go to");
+        return false;
+    }
+    leaving_ = true;
+    if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
+    storyboard->gotoScene(target, {.effect = effect, .time = kLeaveMs});
+    return true;
+}
+
+// ---- life ----
+
+void Options::willEnterScene(const SceneEvent&) {
+    trace("willEnterScene()");
+    frameCount_ = 0;
+    stopFrames();
+    frameListener_ = addEnterFrame([this](const plat::FrameEvent&) { onFrame(); });
+}
+
+void Options::onFrame() {
+    ++frameCount_;
+    if (spinner_) spinner_->update();
+}
+
+void Options::enterScene(const SceneEvent&) {
+    trace("enterScene()");
+    if (storyboard) storyboard->removeAll();
+}
+
+void Options::overlayEnded(const SceneEvent&) {
+    trace("overlayEnded()");
+    resyncDisplay();
+}
+
+void Options::exitScene(const SceneEvent&) {
+    trace("exitScene()");
+    stopFrames();
+    save();
+}
+
+void Options::destroyScene(const SceneEvent&) {
+    trace("destroyScene()");
+    stopFrames();
+    for (NamedButton& b : buttons_)
+        if (GUI) GUI->destroyButton(b.button);
+    buttons_.clear();
+    for (auto& s : swatches_) s->destroy();
+    swatches_.clear();
+    for (auto& l : labels_)
+        if (plat::Text* t = l.get()) t->removeSelf();
+    labels_.clear();
+    for (plat::Ref<plat::Text>* t : {&title_, &copyright_}) {
+        if (plat::Text* text = t->get()) text->removeSelf();
+        t->reset();
+    }
+    if (plat::Image* img = scoringImage_.get()) img->removeSelf();
+    scoringImage_.reset();
+    if (spinner_) spinner_->destroy();
+    spinner_.reset();
+    for (auto& row : rows_)
+        if (plat::Group* r = row.get()) r->removeSelf();
+    rows_.clear();
+    if (plat::DisplayObject* b = bkgndImage_.get()) b->removeSelf();
+    bkgndImage_.reset();
+}
+
+void Options::stopFrames() {
+    if (frameListener_) removeEnterFrame(frameListener_);
+    frameListener_ = 0;
+}
