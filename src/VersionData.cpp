@@ -32,6 +32,7 @@ static constexpr const char* kStoreAppDetails = "https://store.example/apps/deta
 static constexpr const char* kLinkStoreDev = "https://store.example/apps/developer?id=Tallowreed+Games";
 static constexpr const char* kSupportEmail = "support@tallowreed.example";
 static constexpr const char* kKeypadResetCode = "480051926314";
+static constexpr const char* kCopyrightLine = "\xC2\xA9 2026 Tallowreed Games. All rights reserved.";
 
 static plat::DeviceInfo engineDevice() {
     plat::Engine* e = plat::engine();
@@ -76,6 +77,7 @@ VersionData::VersionData(const plat::DeviceInfo& device) {
     shareSocialMessage = "Check out my score in " + appName + "! Can you do better??";
     shareSocialUrl = linkStoreApp;
     keypadResetCode = kKeypadResetCode;
+    copyrightLine = kCopyrightLine;
 }
 
 VersionData::VersionData() : VersionData(engineDevice()) {}

@@ -58,6 +58,8 @@ struct VersionData {
     std::string shareSocialUrl;
     // The info screen keypad's sequence that offers to reset everything.
     std::string keypadResetCode;
+    // The copyright line of the options and info screens.
+    std::string copyrightLine;
 };
 
 extern std::unique_ptr<const VersionData> VER;

@@ -10,6 +10,7 @@
 
 namespace {
 
+
 constexpr double kSpinnerAlpha = 0.05;
 constexpr double kTitleY = 36, kTitleSize = 36;
 constexpr double kRowTextX = 40, kRowTextSize = 30;
@@ -123,7 +124,7 @@ void Info::createFooter(plat::Group& parent, double y) {
             b->pressScale = kVersionPressScale;
         }
     }
-    newLabel(parent, COPYRIGHT, kSmallTextSize, cx, y + kSmallTextStep, kSmallTextAlpha);
+    newLabel(parent, VER ? VER->copyrightLine : std::string(), kSmallTextSize, cx, y + kSmallTextStep, kSmallTextAlpha);
     newLabel(parent, MUSIC_CREDIT, kSmallTextSize, cx, y + 2 * kSmallTextStep, kSmallTextAlpha);
 }
 

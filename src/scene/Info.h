@@ -14,7 +14,6 @@ class Info : public Scene {
 public:
     static constexpr const char* NAME = "scene.Info";
     static constexpr int CODE_PRESSES = 5;
-    static constexpr const char* COPYRIGHT = "\xC2\xA9 2026 Tallowreed Games. All rights reserved.";
     static constexpr const char* MUSIC_CREDIT = "Music: \"Meadow Pegs\" by Zadudivo - zadudivo.example";
 
     Info() : Scene("NFO.scene") {}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "VersionData.h"
 #include "core/AudioManager.h"
 #include "core/GameUI.h"
 #include "core/Screen.h"
@@ -10,6 +11,7 @@
 #include "platform/Engine.h"
 
 namespace {
+
 
 constexpr double kTitleSize = 36, kLabelSize = 30, kCopyrightSize = 16;
 constexpr double kTitleTopGap = 10;       // below the top of the safe area
@@ -247,7 +249,7 @@ void Options::createCopyright(plat::Group& parent) {
     const ScreenArea safe = safeArea();
     const double inner = kBackMargin + kBackSize;
     const double wrap = std::max(0.0, safe.width - 2 * inner - kCopyrightInset);
-    copyright_ = newText(parent, COPYRIGHT, safe.centerX, safe.maxY - kBackMargin - kBackSize / 2, kCopyrightSize,
+    copyright_ = newText(parent, VER ? VER->copyrightLine : std::string(), safe.centerX, safe.maxY - kBackMargin - kBackSize / 2, kCopyrightSize,
                          wrap);
     if (plat::Text* t = copyright_.get()) t->alpha = kCopyrightAlpha;
 }

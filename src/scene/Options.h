@@ -31,7 +31,6 @@ public:
         {0.93, 0.98, 0.8},
         {0.9, 0.9, 0.92},
     }};
-    static constexpr const char* COPYRIGHT = "\xC2\xA9 2026 Vellora Studio. Game design and code by the Vellora team.";
 
     Options() : Scene("OPT.scene") {}
 
