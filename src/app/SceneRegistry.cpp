@@ -4,6 +4,7 @@
 
 #include "core/storyboard.h"
 #include "scene/AdCut.h"
+#include "scene/Select.h"
 #include "scene/Splash.h"
 #include "scene/Title.h"
 
@@ -21,4 +22,5 @@ void registerScenes(Storyboard& board) {
     add<Splash>(board, "scene.Splash");
     add<Title>(board, "scene.Title");
     add<AdCut>(board, AdCut::NAME);
+    add<Select>(board, Select::NAME);
 }
