@@ -5,7 +5,9 @@
 #include "core/storyboard.h"
 #include "scene/AdCut.h"
 #include "scene/Select.h"
+#include "scene/Scoring.h"
 #include "scene/Splash.h"
+#include "scene/Stats.h"
 #include "scene/Title.h"
 
 namespace {
@@ -22,5 +24,7 @@ void registerScenes(Storyboard& board) {
     add<Splash>(board, "scene.Splash");
     add<Title>(board, "scene.Title");
     add<AdCut>(board, AdCut::NAME);
+    add<Stats>(board, Stats::NAME);
+    add<Scoring>(board, Scoring::NAME);
     add<Select>(board, Select::NAME);
 }
