@@ -115,8 +115,6 @@ Stats::LineTexts Stats::lineTexts(const BoardLayout& layout, const StatsRecord& 
 
 // --- building -------------------------------------------------------------------
 
-Stats::~Stats() { *alive_ = false; }
-
 void Stats::createScene(const SceneEvent&) {
     trace("createScene()");
     build();
@@ -282,7 +280,7 @@ void Stats::askReset() {
     plat::Engine* e = plat::engine();
     if (!e) return;
     trace("reset?");
-    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<int> alive = alive_;
     e->native().showAlert(plat::AlertRequest{.title = RESET_TITLE,
                                              .message = RESET_MESSAGE,
                                              .buttons = {RESET_NO, RESET_YES},
@@ -291,8 +289,7 @@ void Stats::askReset() {
                                                  if (index != 2) return;
                                                  resetProgress();
                                                  // Only a screen still up shows the cleared list.
-                                                 const auto live = alive.lock();
-                                                 if (live && *live) rebuild();
+                                                 if (!alive.expired()) rebuild();
                                              }});
 }
 

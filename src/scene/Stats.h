@@ -83,7 +83,6 @@ public:
     };
 
     Stats() : Scene("STA.scene") {}
-    ~Stats() override;
 
     void createScene(const SceneEvent& event) override;
     void willEnterScene(const SceneEvent& event) override;
@@ -131,6 +130,7 @@ private:
     plat::Ref<Button> backButton_, resetButton_;
     std::unique_ptr<ScrollHintArrow> arrow_;
     plat::ListenerId frameListener_ = 0;
-    // The alert's answer may come after the screen has gone; it checks this.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The alert's answer may come after the screen has gone; it holds this
+    // weakly to tell.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

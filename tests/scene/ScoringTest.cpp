@@ -64,10 +64,11 @@ TEST_F(ScoringTest, EveryLineFitsTheScreenUnderTheTitle) {
                                     [](std::string_view l) { return !l.empty(); })));
     EXPECT_EQ(texts.front()->text(), "SCORING");
     const double width = engine->display().metrics().contentWidth;
+    const double kMargin = 10;  // clear of the screen's edges
     for (const auto& t : texts) {
         const plat::Bounds b = t->contentBounds();
-        EXPECT_GE(b.xMin, 0) << t->text();
-        EXPECT_LE(b.xMax, width) << t->text();
+        EXPECT_GE(b.xMin, kMargin) << t->text();
+        EXPECT_LE(b.xMax, width - kMargin) << t->text();
         EXPECT_NEAR((b.xMin + b.xMax) / 2, width / 2, 1) << t->text();
         EXPECT_EQ(t->parent(), s->page().get());
     }
