@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/PlaceholderScene.h"
 #include "core/storyboard.h"
 #include "dialog/CodeEntry.h"
 #include "dialog/GameOver.h"
@@ -14,7 +13,10 @@
 #include "scene/Options.h"
 #include "scene/Play.h"
 #include "scene/Redo.h"
+#include "scene/Select.h"
+#include "scene/Scoring.h"
 #include "scene/Splash.h"
+#include "scene/Stats.h"
 #include "scene/Title.h"
 
 namespace {
@@ -24,18 +26,12 @@ void add(Storyboard& board, const char* name) {
     board.registerScene(name, [] { return std::make_unique<T>(); });
 }
 
-// A screen that is not in the build yet still has somewhere to arrive.
-void addPlaceholder(Storyboard& board, const char* name, const char* qaid, const char* label) {
-    board.registerScene(name, [qaid, label] { return std::make_unique<PlaceholderScene>(qaid, label); });
-}
-
 }  // namespace
 
 // One line per scene; a screen joins the game by adding its line here.
 void registerScenes(Storyboard& board) {
     add<Splash>(board, "scene.Splash");
     add<Title>(board, "scene.Title");
-    addPlaceholder(board, "scene.Select", "SEL.scene", "BOARD LIST");
     add<Play>(board, Play::NAME);
     add<Redo>(board, Redo::NAME);
     add<Paused>(board, Paused::NAME);
@@ -46,4 +42,7 @@ void registerScenes(Storyboard& board) {
     add<MoreGames>(board, MoreGames::NAME);
     add<Options>(board, Options::NAME);
     add<Palette>(board, Palette::NAME);
+    add<Stats>(board, Stats::NAME);
+    add<Scoring>(board, Scoring::NAME);
+    add<Select>(board, Select::NAME);
 }

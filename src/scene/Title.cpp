@@ -1,12 +1,13 @@
 #include "scene/Title.h"
 
 #include "core/AudioManager.h"
+#include "core/CacheManager.h"
+#include "core/GameUI.h"
 #include "core/Screen.h"
-#include "core/ScreenMetrics.h"
-#include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
+#include "scene/ScreenBackground.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ constexpr double kTitleTopGap = 10;          // below the top of the safe area
 constexpr double kEntranceMs = 400;
 constexpr double kTitleStartXScale = -0.9;   // the entrance unfolds it from mirrored
 constexpr double kTitleStartAlpha = 0.01;
+constexpr double kPlayStartX = -200;         // the play button flies in from the left
+constexpr double kPlayDelayMs = 50;
+constexpr double kGearBelowScreen = 100;     // the gear rises from below the screen
 constexpr double kOutMs = 200;
 constexpr double kOutXScaleDelta = -0.9;
 
@@ -22,24 +26,11 @@ void trace(const char* message) {
     if (UTL) UTL->trace("TTL", message);
 }
 
-struct ScreenSize {
-    double width, height, centerX, centerY;
-};
+double safeTop() { return screen ? screen->safe.minY : 0; }
 
-ScreenSize screenSize(const plat::Display& display) {
-    if (SCR && SCR->isMeasured())
-        return {SCR->SCREEN_WIDTH, SCR->SCREEN_HEIGHT, SCR->SCREEN_CENTER_X, SCR->SCREEN_CENTER_Y};
-    const plat::ContentMetrics& m = display.metrics();
-    return {m.actualContentWidth, m.actualContentHeight, m.actualContentWidth / 2, m.actualContentHeight / 2};
-}
-
-void tint(plat::DisplayObject& object) {
-    if (USR) {
-        USR->applyBackgroundTint(object);
-        return;
-    }
-    const auto t = UserRecord{}.backgroundTint;
-    object.fill = {static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2]), 1};
+double safeBottom() {
+    if (screen) return screen->safe.maxY;
+    return screenSize().height;
 }
 
 }  // namespace
@@ -47,35 +38,49 @@ void tint(plat::DisplayObject& object) {
 void Title::createScene(const SceneEvent&) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
-    createBackground(*view);
+    bkgndImage_ = newScreenBackground(*view);
     spinner_ = std::make_unique<Spinner>(*view);
     createTitleImage(*view);
-    // The play button and the gear button join here.
+    createButtons(*view);
     updateActors();
-}
-
-void Title::createBackground(plat::Group& parent) {
-    plat::Display& display = plat::engine()->display();
-    const ScreenSize s = screenSize(display);
-    plat::Ref<plat::DisplayObject> back = display.newImageRect(parent, "images/background.jpg", s.width, s.height);
-    // Without the picture the tint alone still gives the screen its colour.
-    if (!back) back = display.newRect(parent, 0, 0, s.width, s.height);
-    if (plat::DisplayObject* b = back.get()) {
-        b->x = s.centerX;
-        b->y = s.centerY;
-        tint(*b);
-    }
-    bkgndImage_ = back;
+    // Review prompt: ratePopup = RatingPopup::create(*view); if (ratePopup) ratePopup->start();
 }
 
 void Title::createTitleImage(plat::Group& parent) {
     plat::Display& display = plat::engine()->display();
     titleImage_ = display.newImageRect(parent, "images/title.png", kTitleWidth, kTitleHeight);
     if (plat::Image* image = titleImage_.get()) {
-        const double top = screen ? screen->safe.minY : 0;
-        image->x = screenSize(display).centerX;
-        image->y = top + kTitleTopGap + kTitleHeight / 2;
+        image->x = screenSize().centerX;
+        image->y = safeTop() + kTitleTopGap + kTitleHeight / 2;
     }
+}
+
+void Title::createButtons(plat::Group& parent) {
+    const ScreenSize s = screenSize();
+    playButton_ = std::make_unique<PlayButton>(parent, s.centerX, PLAY_Y_FRACTION * s.height,
+                                               [this](const plat::TouchEvent&) {
+                                                   leaveFor("scene.Select", "fadeOver");
+                                               });
+    if (!GUI) return;
+    configButton_ = GUI->makeButton(parent, "gear64", GEAR_X, safeBottom() - GEAR_BOTTOM_GAP,
+                                    [this](const plat::TouchEvent&) { leaveFor("scene.Options", "fade"); });
+    if (Button* gear = configButton_.get()) {
+        if (plat::DisplayObject* o = gear->object().get()) o->alpha = GEAR_ALPHA;
+    }
+}
+
+void Title::leaveFor(const char* sceneName, const char* effect) {
+    plat::Engine* e = plat::engine();
+    if (e) e->transitions().cancelAll();
+    transitionOut();
+    if (!storyboard) return;
+    // A screen missing from the build is not a reason to throw from a button.
+    if (!storyboard->hasScene(sceneName)) {
+        trace("no scene to go to");
+        return;
+    }
+    storyboard->gotoScene(sceneName,
+                          SceneOptions{.effect = effect, .time = LEAVE_MS, .params = nlohmann::json::object()});
 }
 
 void Title::willEnterScene(const SceneEvent&) {
@@ -91,12 +96,21 @@ void Title::willEnterScene(const SceneEvent&) {
 
 void Title::startEntrance() {
     plat::Engine* e = plat::engine();
-    if (!e || !titleImage_) return;
-    e->transitions().from(titleImage_, plat::Tween{.time = kEntranceMs,
-                                                   .easing = plat::Easing::InQuart,
-                                                   .xScale = kTitleStartXScale,
-                                                   .yScale = 1.0,
-                                                   .alpha = kTitleStartAlpha});
+    if (!e) return;
+    plat::Transitions& tr = e->transitions();
+    if (titleImage_)
+        tr.from(titleImage_, plat::Tween{.time = kEntranceMs,
+                                         .easing = plat::Easing::InQuart,
+                                         .xScale = kTitleStartXScale,
+                                         .yScale = 1.0,
+                                         .alpha = kTitleStartAlpha});
+    if (playButton_ && playButton_->group())
+        tr.from(playButton_->group(),
+                plat::Tween{.time = kEntranceMs, .delay = kPlayDelayMs, .easing = plat::Easing::InQuart, .x = kPlayStartX});
+    if (Button* gear = configButton_.get())
+        tr.from(gear->object(), plat::Tween{.time = kEntranceMs,
+                                            .easing = plat::Easing::InQuart,
+                                            .y = screenSize().height + kGearBelowScreen});
 }
 
 void Title::enterScene(const SceneEvent&) {
@@ -109,6 +123,7 @@ void Title::exitScene(const SceneEvent&) {
     transitionOut();
     backKey_.hide();
     stopFrames();
+    // Review prompt: if (ratePopup) { ratePopup->stop(); ratePopup->removeSelf(); ratePopup = {}; }
 }
 
 void Title::destroyScene(const SceneEvent&) {
@@ -120,6 +135,10 @@ void Title::destroyScene(const SceneEvent&) {
     spinner_.reset();
     if (plat::Image* t = titleImage_.get()) t->removeSelf();
     titleImage_.reset();
+    if (playButton_) playButton_->destroy();
+    playButton_.reset();
+    if (GUI) GUI->destroyButton(configButton_);
+    configButton_.reset();
 }
 
 bool Title::onBackKeyPress() { return backKey_.onBackKeyPress(); }
@@ -132,9 +151,9 @@ void Title::transitionOut() {
     tr.to(titleImage_, plat::Tween{.time = kOutMs, .alpha = 0.0});
 }
 
-// The play button's glow advances here, after the spinner, once it exists.
 void Title::updateActors() {
     if (spinner_) spinner_->update();
+    if (playButton_) playButton_->update(frameCount_);
 }
 
 void Title::onFrame() {

@@ -1,15 +1,25 @@
 #pragma once
-// scene.Title: the home screen. The tinted background, the rotating
-// backdrop and the title artwork with its entrance and exit animations; the
-// back key asks for a second press before the application closes.
+// scene.Title: the home screen. The tinted background, the turning backdrop,
+// the title artwork, the glowing play button that leads to the board list
+// and the gear button that leads to the options, with their entrance and
+// exit animations. The back key asks for a second press before the
+// application closes.
 #include <memory>
 
 #include "core/BackKeyWidget.h"
+#include "core/Button.h"
 #include "core/Scene.h"
 #include "game/Spinner.h"
+#include "scene/PlayButton.h"
 
 class Title : public Scene {
 public:
+    static constexpr const char* NAME = "scene.Title";
+    static constexpr double PLAY_Y_FRACTION = 0.55;   // of the screen height
+    static constexpr double GEAR_X = 40, GEAR_BOTTOM_GAP = 40;
+    static constexpr double GEAR_ALPHA = 0.8;
+    static constexpr double LEAVE_MS = 200;
+
     Title() : Scene("TTL.scene") {}
 
     void createScene(const SceneEvent& event) override;
@@ -25,21 +35,28 @@ public:
 
     int frameCount() const { return frameCount_; }
     const BackKeyWidget& backKeyWidget() const { return backKey_; }
-    // The backdrop; empty before createScene and after destroyScene.
+    const plat::Ref<plat::Image>& titleImage() const { return titleImage_; }
+    const PlayButton* playButton() const { return playButton_.get(); }
+    const plat::Ref<Button>& configButton() const { return configButton_; }
     const Spinner* spinner() const { return spinner_.get(); }
 
 private:
-    void createBackground(plat::Group& parent);
     void createTitleImage(plat::Group& parent);
+    void createButtons(plat::Group& parent);
     void startEntrance();
     void updateActors();
     void onFrame();
     void stopFrames();
+    // The two ways out: every animation stops, the title folds away, then
+    // the next scene is asked for.
+    void leaveFor(const char* sceneName, const char* effect);
 
     int frameCount_ = 0;
     plat::Ref<plat::DisplayObject> bkgndImage_;
     std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Image> titleImage_;
+    std::unique_ptr<PlayButton> playButton_;
+    plat::Ref<Button> configButton_;
     plat::ListenerId frameListener_ = 0;
     BackKeyWidget backKey_;
 };

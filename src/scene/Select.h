@@ -1,0 +1,100 @@
+#pragma once
+// scene.Select: the board list. Every board of the catalogue, in catalogue
+// order, as one row in a scrolling column: its thumbnail, its name and
+// number of holes, and the player's best result on it. A tap on a row
+// starts a game on that board; a drag scrolls. The list remembers how far
+// it was scrolled.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Button.h"
+#include "core/Scene.h"
+#include "game/Spinner.h"
+#include "game/VerticalScrollPanel.h"
+
+struct BoardLayout;
+struct StatsRecord;
+
+class Select : public Scene {
+public:
+    static constexpr const char* NAME = "scene.Select";
+    static constexpr double ROW_HEIGHT = 120;
+    static constexpr double SPINNER_ALPHA = 0.05;
+    static constexpr double ROW_ALPHA = 0.3;
+    static constexpr double BACK_X = 40, BACK_TOP_GAP = 40;
+    static constexpr double HEADER_GAP = 20;       // below the back button
+    static constexpr double ARROW_BOTTOM_GAP = 40;
+    static constexpr double ARROW_HIDE_Y = -250;   // the hint goes once the list is this far up
+    static constexpr double ARROW_CYCLE_MS = 750;
+    static constexpr double LEAVE_MS = 200;
+    static constexpr const char* FONT = "RobotoCondensed-Regular.ttf";
+
+    // One row of the list: the header spacer (i = 0, no key) or a board.
+    struct Row {
+        int i = 0;                        // 1-based catalogue place; 0 for the spacer
+        std::string layoutKey;            // empty for the spacer
+        plat::Ref<plat::Group> group = {};
+        plat::Ref<plat::DisplayObject> back = {};  // the panel picture; takes the tap
+        // Drops the tap handler and removes the panel picture.
+        void destroy();
+    };
+
+    // The texts of a board's best result: "? left" and so on when nothing
+    // is recorded yet.
+    struct BestLines {
+        std::string left, moves, time;
+    };
+    static BestLines bestLines(const StatsRecord& stats);
+
+    Select() : Scene("SEL.scene") {}
+
+    void createScene(const SceneEvent& event) override;
+    void willEnterScene(const SceneEvent& event) override;
+    void enterScene(const SceneEvent& event) override;
+    void exitScene(const SceneEvent& event) override;
+    void destroyScene(const SceneEvent& event) override;
+    void overlayEnded(const SceneEvent&) override {}
+    bool onBackKeyPress() override;
+    void transitionOut() {}
+
+    // What a tap on a row does (public so that tests can name a row).
+    void onRowTap(const Row& row);
+
+    int frameCount() const { return frameCount_; }
+    VerticalScrollPanel* scroller() const { return scroller_.get(); }
+    const std::vector<Row>& rows() const { return rows_; }
+    double headerHeight() const { return headerHeight_; }
+    const plat::Ref<Button>& backButton() const { return backButton_; }
+    const plat::Ref<plat::Container>& arrowBox() const { return container_; }
+    const plat::Ref<plat::DisplayObject>& headerImage() const { return headerImage_; }
+
+private:
+    void createHeaderGroup(plat::Group& parent);
+    void createRows();
+    void addRow(Row row, double height);
+    void buildBoardRow(plat::Group& row, const BoardLayout& layout, double width);
+    void createHeader();
+    void createArrow(plat::Group& parent);
+    void startArrow();
+    void onFrame();
+    void stopFrames();
+    void leaveByBackButton();
+    void goTo(const char* sceneName);
+
+    int frameCount_ = 0;
+    plat::Ref<plat::DisplayObject> bkgndImage_;
+    std::unique_ptr<Spinner> spinner_;
+    plat::Ref<plat::Group> scrollGroup_;
+    std::unique_ptr<VerticalScrollPanel> scroller_;
+    plat::Ref<plat::Group> headerGroup_;
+    plat::Ref<plat::DisplayObject> headerImage_;
+    plat::Ref<plat::Text> titleText_, subtitleText_, subtitleText2_;
+    plat::Ref<Button> backButton_;
+    plat::Ref<plat::Container> container_;
+    plat::Ref<Button> downArrow_;
+    plat::TransitionId arrowTransition_ = 0;
+    plat::ListenerId frameListener_ = 0;
+    std::vector<Row> rows_;
+    double headerHeight_ = 0;
+};

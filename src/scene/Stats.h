@@ -1,0 +1,136 @@
+#pragma once
+// scene.Stats: the player's record on every board, one line per board in
+// catalogue order: games finished, the best result in pegs left with its
+// stars, and the moves and time of that result. The list is dragged up and
+// down; the reset button clears all progress after a confirmation.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Scene.h"
+#include "game/Spinner.h"
+#include "scene/DragScroller.h"
+#include "scene/ScrollHintArrow.h"
+
+struct BoardLayout;
+struct StatsRecord;
+class Button;
+
+class Stats : public Scene {
+public:
+    static constexpr const char* NAME = "scene.Stats";
+    static constexpr const char* RESET_TITLE = "RESET PROGRESS";
+    static constexpr const char* RESET_MESSAGE = "WARNING!!  Reset ALL progress??";
+    static constexpr const char* RESET_NO = "No";
+    static constexpr const char* RESET_YES = "Yes";  // the second button
+
+    static constexpr double SPINNER_ALPHA = 0.05;
+    static constexpr double TITLE_SIZE = 36, TITLE_GAP = 32;  // below the top of the safe area
+    static constexpr double LIST_TOP = 120;
+    static constexpr double BUTTON_GAP = 40;   // button centres above the bottom of the safe area
+    static constexpr double BACK_X = 40, RESET_RIGHT_GAP = 54;
+    static constexpr double LEAVE_MS = 200;
+
+    // Column places: left edge of the names, right edges of the numbers,
+    // centre of the stars.
+    static constexpr double BOARD_X = 20, GAMES_X = 200, PEGS_X = 280, STARS_X = 300, MOVES_X = 390, TIME_X = 460;
+    static constexpr double HEADER_RULE_X1 = 20, LINE_RULE_X1 = 40, RULE_X2 = 460;
+    static constexpr double HEADER_RULE_H = 4;
+
+    // Places texts line by line down the list and remembers everything it
+    // made, so the list can be taken down in one go.
+    class TextList {
+    public:
+        static constexpr double DEFAULT_DY = 22, SEPARATOR_H = 2, SEPARATOR_ALPHA = 0.25;
+
+        double y = LIST_TOP;
+        double dy = DEFAULT_DY;
+        double fontSizeText = 20;
+
+        // White text in the UI font at (x, y): its left edge at x for
+        // "left", its right edge for "right", centred otherwise.
+        plat::Ref<plat::Text> addText(plat::Group& group, double x, const std::string& msg, plat::TextAlign align);
+        // A rating sprite at half size, centred at (x, y), showing 0 to 3 stars.
+        plat::Ref<plat::Sprite> addStars(plat::Group& group, double x, int stars);
+        // A faint rule from x1 to x2, h high, just under the line; y moves
+        // down by 2 + h.
+        plat::Ref<plat::Rect> addSeparator(plat::Group& group, double x1, double x2, double h = SEPARATOR_H);
+        void advance() { y += dy; }
+        void advance(double by) { y += by; }
+        // Removes every item.
+        void wipe();
+        std::size_t size() const { return items_.size(); }
+
+    private:
+        std::vector<plat::Ref<plat::DisplayObject>> items_;
+    };
+
+    // The column texts of one board; empty texts are not drawn.
+    struct LineTexts {
+        std::string board, games, pegs, moves, time;
+        int stars = 0;
+    };
+    static LineTexts lineTexts(const BoardLayout& layout, const StatsRecord& record);
+    // Ticks as seconds with one decimal, cut (not rounded) to tenths like
+    // the clock during play: 1234 -> "41.1".
+    static std::string secondsText(int ticks);
+
+    // What was drawn for one board.
+    struct Line {
+        std::string key = {};
+        plat::Ref<plat::Text> board = {}, games = {}, pegs = {}, moves = {}, time = {};
+        plat::Ref<plat::Sprite> stars = {};
+    };
+
+    Stats() : Scene("STA.scene") {}
+
+    void createScene(const SceneEvent& event) override;
+    void willEnterScene(const SceneEvent& event) override;
+    void enterScene(const SceneEvent& event) override;
+    void exitScene(const SceneEvent& event) override;
+    void destroyScene(const SceneEvent& event) override;
+    bool onBackKeyPress() override;
+
+    // The reset button's action: asks before anything is cleared.
+    void askReset();
+
+    int frameCount() const { return frameCount_; }
+    const std::vector<Line>& lines() const { return lines_; }
+    const plat::Ref<plat::Group>& list() const { return scrollGroup_; }
+    DragScroller* scroller() const { return scroller_.get(); }
+    ScrollHintArrow* arrow() const { return arrow_.get(); }
+    const plat::Ref<Button>& backButton() const { return backButton_; }
+    const plat::Ref<Button>& resetButton() const { return resetButton_; }
+    const plat::Ref<plat::Text>& title() const { return title_; }
+
+private:
+    void build();
+    void tearDown();
+    void buildList(plat::Group& parent);
+    void buildHeader(plat::Group& group);
+    void buildLine(plat::Group& group, const BoardLayout& layout);
+    void buildButtons(plat::Group& parent);
+    void setLimits();
+    static void resetProgress();
+    void rebuild();
+    void onFrame();
+    void stopFrames();
+    void goTo(const char* sceneName);
+
+    int frameCount_ = 0;
+    plat::Ref<plat::Group> root_;
+    plat::Ref<plat::DisplayObject> bkgndImage_;
+    std::unique_ptr<Spinner> spinner_;
+    plat::Ref<plat::Group> scrollGroup_;
+    plat::Ref<plat::Text> title_;
+    TextList textList_;
+    std::vector<Line> lines_;
+    plat::Ref<plat::Group> dragGroup_;
+    std::unique_ptr<DragScroller> scroller_;
+    plat::Ref<Button> backButton_, resetButton_;
+    std::unique_ptr<ScrollHintArrow> arrow_;
+    plat::ListenerId frameListener_ = 0;
+    // The alert's answer may come after the screen has gone; it holds this
+    // weakly to tell.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
