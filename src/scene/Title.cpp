@@ -70,15 +70,13 @@ void Title::createButtons(plat::Group& parent) {
 }
 
 void Title::leaveFor(const char* sceneName, const char* effect) {
-    plat::Engine* e = plat::engine();
-    if (e) e->transitions().cancelAll();
-    transitionOut();
-    if (!storyboard) return;
     // A screen missing from the build is not a reason to throw from a button.
-    if (!storyboard->hasScene(sceneName)) {
+    if (!storyboard || !storyboard->hasScene(sceneName)) {
         trace("no scene to go to");
         return;
     }
+    if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
+    transitionOut();
     storyboard->gotoScene(sceneName,
                           SceneOptions{.effect = effect, .time = LEAVE_MS, .params = nlohmann::json::object()});
 }

@@ -221,3 +221,22 @@ TEST_F(SelectTest, ScrollHintBobsAndItsPressOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectTest, BackKeyWhileTheListArrivesIsSwallowed) {
+    frames(15);
+    tap(240, 0.55 * engine_->display().metrics().actualContentHeight);
+    frames(2);
+    ASSERT_TRUE(storyboard->isTouchBlocked());
+    backKey();
+    EXPECT_EQ(current(), Select::NAME);
+    EXPECT_FALSE(engine_->quitRequested());
+    settle();
+    EXPECT_EQ(current(), Select::NAME);
+    EXPECT_EQ(storyboard->getScene("scene.Title"), nullptr) << "the change went through to its end";
+    backKey();
+    EXPECT_EQ(current(), "scene.Title");
+}
+
+}  // namespace
