@@ -143,9 +143,15 @@ bool Title::onBackKeyPress() { return backKey_.onBackKeyPress(); }
 
 void Title::transitionOut() {
     plat::Engine* e = plat::engine();
-    if (!e || !titleImage_) return;
+    plat::Image* image = titleImage_.get();
+    if (!e || !image) return;
     plat::Transitions& tr = e->transitions();
-    tr.to(titleImage_, plat::Tween{.time = kOutMs, .delta = true, .xScale = kOutXScaleDelta});
+    // Each call folds by a further 0.9 from where the last one is heading,
+    // so the press handler's and exitScene's calls add up: the image passes
+    // through zero width and ends mirrored.
+    const bool folding = outTransition_ && tr.isRunning(outTransition_);
+    outXScale_ = (folding ? outXScale_ : image->xScale) + kOutXScaleDelta;
+    outTransition_ = tr.to(titleImage_, plat::Tween{.time = kOutMs, .xScale = outXScale_});
     tr.to(titleImage_, plat::Tween{.time = kOutMs, .alpha = 0.0});
 }
 

@@ -117,6 +117,10 @@ TEST_F(TitleTest, PlayButtonLeadsToTheBoardListAndTheTitleFoldsAway) {
     ASSERT_TRUE(art);
     EXPECT_LT(art->xScale, 1);
     EXPECT_LT(art->alpha, 1);
+    frames(2);  // 5 of the 6 frames of both folds, the button's and exitScene's
+    ASSERT_TRUE(art);
+    EXPECT_LT(art->xScale, -0.4) << "folding through zero width to a mirror image";
+    EXPECT_LT(art->alpha, 0.2);
     settle();
     EXPECT_EQ(storyboard->getScene("scene.Title"), nullptr) << "the title is destroyed once the list is up";
 }
