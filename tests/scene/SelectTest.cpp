@@ -240,3 +240,21 @@ TEST_F(SelectTest, BackKeyWhileTheListArrivesIsSwallowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list dropped without its destroyScene (the object simply goes) still
+// releases every row cleanly.
+TEST_F(SelectTest, DroppedWithoutDestroySceneReleasesItsRows) {
+    const int objects = engine_->display().liveObjects();
+    {
+        Select loose;
+        loose.view = engine_->display().newGroup(engine_->display().stage());
+        loose.createScene({});
+        ASSERT_EQ(loose.rows().size(), static_cast<std::size_t>(BoardLayouts::count()) + 1);
+        loose.view->removeSelf();
+    }
+    EXPECT_EQ(engine_->display().liveObjects(), objects);
+}
+
+}  // namespace
