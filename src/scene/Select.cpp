@@ -358,16 +358,20 @@ void Select::leaveByBackButton() {
 }
 
 bool Select::onBackKeyPress() {
+    // While the screen is still arriving, cancelling every animation would
+    // stop the change half way and leave the old title half folded: the key
+    // is swallowed, as touches are.
+    if (storyboard && storyboard->isTouchBlocked()) return true;
     goTo("scene.Title");
     return true;
 }
 
 void Select::goTo(const char* sceneName) {
-    if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
     if (!storyboard) return;
     if (!storyboard->hasScene(sceneName)) {
         trace(std::string("no scene ") + sceneName);
         return;
     }
+    if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
     storyboard->gotoScene(sceneName, SceneOptions{.effect = "fadeOver", .time = LEAVE_MS});
 }

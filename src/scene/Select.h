@@ -86,6 +86,8 @@ private:
     plat::Ref<plat::DisplayObject> bkgndImage_;
     std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Group> scrollGroup_;
+    // Before the panel: the panel's clean-up of its entries reaches the rows.
+    std::vector<Row> rows_;
     std::unique_ptr<VerticalScrollPanel> scroller_;
     plat::Ref<plat::Group> headerGroup_;
     plat::Ref<plat::DisplayObject> headerImage_;
@@ -95,6 +97,5 @@ private:
     plat::Ref<Button> downArrow_;
     plat::TransitionId arrowTransition_ = 0;
     plat::ListenerId frameListener_ = 0;
-    std::vector<Row> rows_;
     double headerHeight_ = 0;
 };

@@ -70,15 +70,13 @@ void Title::createButtons(plat::Group& parent) {
 }
 
 void Title::leaveFor(const char* sceneName, const char* effect) {
-    plat::Engine* e = plat::engine();
-    if (e) e->transitions().cancelAll();
-    transitionOut();
-    if (!storyboard) return;
     // A screen missing from the build is not a reason to throw from a button.
-    if (!storyboard->hasScene(sceneName)) {
+    if (!storyboard || !storyboard->hasScene(sceneName)) {
         trace("no scene to go to");
         return;
     }
+    if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
+    transitionOut();
     storyboard->gotoScene(sceneName,
                           SceneOptions{.effect = effect, .time = LEAVE_MS, .params = nlohmann::json::object()});
 }
@@ -145,9 +143,15 @@ bool Title::onBackKeyPress() { return backKey_.onBackKeyPress(); }
 
 void Title::transitionOut() {
     plat::Engine* e = plat::engine();
-    if (!e || !titleImage_) return;
+    plat::Image* image = titleImage_.get();
+    if (!e || !image) return;
     plat::Transitions& tr = e->transitions();
-    tr.to(titleImage_, plat::Tween{.time = kOutMs, .delta = true, .xScale = kOutXScaleDelta});
+    // Each call folds by a further 0.9 from where the last one is heading,
+    // so the press handler's and exitScene's calls add up: the image passes
+    // through zero width and ends mirrored.
+    const bool folding = outTransition_ && tr.isRunning(outTransition_);
+    outXScale_ = (folding ? outXScale_ : image->xScale) + kOutXScaleDelta;
+    outTransition_ = tr.to(titleImage_, plat::Tween{.time = kOutMs, .xScale = outXScale_});
     tr.to(titleImage_, plat::Tween{.time = kOutMs, .alpha = 0.0});
 }
 

@@ -58,5 +58,7 @@ private:
     std::unique_ptr<PlayButton> playButton_;
     plat::Ref<Button> configButton_;
     plat::ListenerId frameListener_ = 0;
+    plat::TransitionId outTransition_ = 0;  // the latest fold of transitionOut
+    double outXScale_ = 1;                  // where that fold is heading
     BackKeyWidget backKey_;
 };

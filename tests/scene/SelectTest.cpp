@@ -1,0 +1,260 @@
+// The board list through the real game, headless: the rows and their
+// records, taps and drags, the remembered scroll position, the ways back.
+#include "scene/Select.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "TitleFlowFixture.h"
+#include "core/Screen.h"
+#include "core/StatsRecord.h"
+#include "core/UserData.h"
+#include "game/BoardLayouts.h"
+#include "platform/Engine.h"
+
+namespace {
+
+class SelectTest : public TitleFlowFixture {
+protected:
+    // From the title's play button to the list, settled.
+    Select* openList() {
+        frames(15);  // the play button has flown in
+        tap(240, 0.55 * engine_->display().metrics().actualContentHeight);
+        settle();
+        EXPECT_EQ(current(), Select::NAME);
+        if (!list()) throw std::runtime_error("no board list");
+        return list();
+    }
+    Select* list() const { return dynamic_cast<Select*>(storyboard->getScene(Select::NAME)); }
+    double offset() const { return list()->scroller()->panel->y; }
+    // The centre line on screen of board row k (1-based) at the current offset.
+    double rowY(int k) const {
+        return list()->headerHeight() + (k - 1) * Select::ROW_HEIGHT + Select::ROW_HEIGHT / 2 + offset();
+    }
+    void tapBackButton() { tap(40, screen->safe.minY + 40); }
+    nlohmann::json stored() const {
+        std::ifstream in(std::filesystem::path(files_.path("docs", plat::BaseDir::Documents)) / "settings.bin");
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    // The texts of a row, top to bottom as built.
+    static std::vector<std::string> texts(const Select::Row& row) {
+        std::vector<std::string> out;
+        for (const auto& child : row.group->children())
+            if (child->kind() == plat::Kind::Text) out.push_back(static_cast<plat::Text&>(*child).text());
+        return out;
+    }
+    static const plat::Sprite* stars(const Select::Row& row) {
+        for (const auto& child : row.group->children())
+            if (child->kind() == plat::Kind::Sprite) return static_cast<plat::Sprite*>(child.get());
+        return nullptr;
+    }
+};
+
+TEST_F(SelectTest, BestLinesForRecordedAndUnplayedBoards) {
+    struct Case {
+        StatsRecord stats;
+        Select::BestLines expected;
+    };
+    const Case cases[] = {
+        {{}, {"? left", "? moves", "? seconds"}},
+        {{.games = 4, .bestScore = 1, .bestTicks = 45, .bestStars = 3, .bestMoves = 11},
+         {"1 left", "11 moves", "1.5 seconds"}},
+        {{.games = 1, .bestScore = 5, .bestTicks = 1234, .bestStars = 0, .bestMoves = 7},
+         {"5 left", "7 moves", "41.1 seconds"}},
+    };
+    for (const Case& c : cases) {
+        const Select::BestLines got = Select::bestLines(c.stats);
+        EXPECT_EQ(got.left, c.expected.left);
+        EXPECT_EQ(got.moves, c.expected.moves);
+        EXPECT_EQ(got.time, c.expected.time);
+    }
+}
+
+TEST_F(SelectTest, ListsEveryBoardWithItsRecords) {
+    USR->data->stats["triangle12_2343"] = {.games = 2, .bestScore = 2, .bestTicks = 45, .bestStars = 2, .bestMoves = 9};
+    Select* s = openList();
+    ASSERT_NE(s, nullptr);
+    const auto& rows = s->rows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(BoardLayouts::count()) + 1);
+    EXPECT_EQ(rows[0].i, 0);
+    EXPECT_TRUE(rows[0].layoutKey.empty());
+    EXPECT_DOUBLE_EQ(s->headerHeight(), std::ceil(screen->safe.minY + 40 + 32 + 20));
+    EXPECT_DOUBLE_EQ(s->scroller()->getHeight(), s->headerHeight() + 120.0 * BoardLayouts::count());
+
+    const BoardLayout* first = BoardLayouts::at(1);
+    EXPECT_EQ(rows[1].layoutKey, first->key);
+    EXPECT_EQ(texts(rows[1]), (std::vector<std::string>{first->name, std::to_string(first->n), "BEST:", "? left",
+                                                        "? moves", "? seconds"}));
+    ASSERT_NE(stars(rows[1]), nullptr);
+    EXPECT_EQ(stars(rows[1])->frame(), 1) << "no stars yet";
+
+    ASSERT_EQ(rows[2].layoutKey, "triangle12_2343");
+    const std::vector<std::string> second = texts(rows[2]);
+    ASSERT_EQ(second.size(), 6u);
+    EXPECT_EQ(second[3], "2 left");
+    EXPECT_EQ(second[4], "9 moves");
+    EXPECT_EQ(second[5], "1.5 seconds");
+    EXPECT_EQ(stars(rows[2])->frame(), 3);
+    for (std::size_t k = 1; k < rows.size(); ++k) EXPECT_DOUBLE_EQ(rows[k].group->y, rowY(static_cast<int>(k)));
+}
+
+TEST_F(SelectTest, TapOnARowPicksThatBoardAndStartsAGame) {
+    openList();
+    const std::string key = list()->rows()[2].layoutKey;
+    const double y = rowY(2);
+    tap(240, y);
+    EXPECT_EQ(current(), "scene.Play");
+    EXPECT_EQ(USR->data->layout, key);
+    EXPECT_EQ(stored().value("layout", std::string()), key) << "saved at once";
+}
+
+TEST_F(SelectTest, DragIsNotATap) {
+    openList();
+    const std::string before = USR->data->layout;
+    drag(240, rowY(3), rowY(3) - 200);
+    frames(2);
+    EXPECT_EQ(current(), Select::NAME);
+    EXPECT_EQ(USR->data->layout, before);
+    EXPECT_DOUBLE_EQ(offset(), -200);
+}
+
+TEST_F(SelectTest, BackButtonKeepsTheScrollPosition) {
+    openList();
+    drag(240, 700, 400);
+    ASSERT_DOUBLE_EQ(offset(), -300);
+    tapBackButton();
+    EXPECT_EQ(current(), "scene.Title");
+    EXPECT_DOUBLE_EQ(USR->data->scrolly, -300);
+    EXPECT_DOUBLE_EQ(stored().value("scrolly", 0.0), -300);
+    settle();
+    openList();
+    EXPECT_DOUBLE_EQ(offset(), -300);
+}
+
+TEST_F(SelectTest, BackKeyLeavesWithoutStoringTheOffset) {
+    openList();
+    drag(240, 700, 400);
+    tapBackButton();  // stores -300
+    settle();
+    openList();
+    drag(240, 400, 700);
+    ASSERT_DOUBLE_EQ(offset(), 0);
+    backKey();
+    EXPECT_EQ(current(), "scene.Title");
+    EXPECT_DOUBLE_EQ(USR->data->scrolly, -300);
+    settle();
+    openList();
+    EXPECT_DOUBLE_EQ(offset(), -300) << "the offset of the last back button or row tap";
+}
+
+TEST_F(SelectTest, RowTapStoresTheOffsetForTheNextVisit) {
+    openList();
+    drag(240, 700, 300);
+    tap(240, rowY(6));
+    ASSERT_EQ(current(), "scene.Play");
+    EXPECT_DOUBLE_EQ(stored().value("scrolly", 0.0), -400);
+}
+
+TEST_F(SelectTest, SavedOffsetBeyondTheListIsClamped) {
+    USR->data->scrolly = -1e6;
+    Select* s = openList();
+    EXPECT_DOUBLE_EQ(offset(), s->scroller()->minScrollY);
+    EXPECT_LT(s->scroller()->minScrollY, 0);
+}
+
+TEST_F(SelectTest, HeaderTapsStayOnTheScreen) {
+    openList();
+    // The spacer row at the top, and a board row scrolled up under the header.
+    tap(240, list()->headerHeight() / 2);
+    frames(2);
+    EXPECT_EQ(current(), Select::NAME);
+    list()->scroller()->scrollTo(-240);
+    const double underHeader = rowY(2);
+    ASSERT_LT(underHeader, list()->headerHeight());
+    ASSERT_GT(underHeader, 0);
+    const std::string before = USR->data->layout;
+    tap(300, underHeader);
+    frames(2);
+    EXPECT_EQ(current(), Select::NAME) << "a hidden row is not opened";
+    EXPECT_EQ(USR->data->layout, before);
+    EXPECT_DOUBLE_EQ(USR->data->scrolly, -240) << "the spacer takes the offset in memory";
+}
+
+TEST_F(SelectTest, ScrollHintHidesPast250AndComesBack) {
+    Select* s = openList();
+    plat::Container* box = s->arrowBox().get();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible);
+    s->scroller()->scrollTo(-251);
+    frames(1);
+    EXPECT_FALSE(box->isVisible);
+    s->scroller()->scrollTo(-250);
+    frames(1);
+    EXPECT_FALSE(box->isVisible) << "at exactly -250 nothing changes";
+    s->scroller()->scrollTo(-249);
+    frames(1);
+    EXPECT_TRUE(box->isVisible);
+    s->scroller()->scrollTo(-250);
+    frames(1);
+    EXPECT_TRUE(box->isVisible);
+}
+
+TEST_F(SelectTest, ScrollHintBobsAndItsPressOpensNothing) {
+    Select* s = openList();
+    plat::Container* box = s->arrowBox().get();
+    const double y0 = screen->safe.maxY - Select::ARROW_BOTTOM_GAP;
+    double lowest = y0, highest = y0, largest = 1;
+    for (int n = 0; n < 46; ++n) {  // two 750 ms cycles
+        frames(1);
+        lowest = std::min(lowest, box->y);
+        highest = std::max(highest, box->y);
+        largest = std::max(largest, box->xScale);
+    }
+    EXPECT_NEAR(highest - y0, 10, 0.5) << "10 down at the middle of each cycle";
+    EXPECT_DOUBLE_EQ(lowest, y0) << "and back to where it started";
+    EXPECT_NEAR(largest, 1.05, 0.01);
+    tap(box->x, box->y);
+    frames(2);
+    EXPECT_EQ(current(), Select::NAME);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelectTest, BackKeyWhileTheListArrivesIsSwallowed) {
+    frames(15);
+    tap(240, 0.55 * engine_->display().metrics().actualContentHeight);
+    frames(2);
+    ASSERT_TRUE(storyboard->isTouchBlocked());
+    backKey();
+    EXPECT_EQ(current(), Select::NAME);
+    EXPECT_FALSE(engine_->quitRequested());
+    settle();
+    EXPECT_EQ(current(), Select::NAME);
+    EXPECT_EQ(storyboard->getScene("scene.Title"), nullptr) << "the change went through to its end";
+    backKey();
+    EXPECT_EQ(current(), "scene.Title");
+}
+
+}  // namespace
+
+namespace {
+
+// A list dropped without its destroyScene (the object simply goes) still
+// releases every row cleanly.
+TEST_F(SelectTest, DroppedWithoutDestroySceneReleasesItsRows) {
+    const int objects = engine_->display().liveObjects();
+    {
+        Select loose;
+        loose.view = engine_->display().newGroup(engine_->display().stage());
+        loose.createScene({});
+        ASSERT_EQ(loose.rows().size(), static_cast<std::size_t>(BoardLayouts::count()) + 1);
+        loose.view->removeSelf();
+    }
+    EXPECT_EQ(engine_->display().liveObjects(), objects);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The title screen through the real game, headless: what it shows, the
+// entrance, the play button's glow, the two buttons and the way the screen
+// folds away.
+#include "scene/Title.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "TitleFlowFixture.h"
+#include "core/Screen.h"
+#include "platform/Engine.h"
+
+namespace {
+
+class TitleTest : public TitleFlowFixture {
+protected:
+    Title* title() const { return dynamic_cast<Title*>(storyboard->getScene("scene.Title")); }
+    double screenHeight() const { return engine_->display().metrics().actualContentHeight; }
+    double playY() const { return Title::PLAY_Y_FRACTION * screenHeight(); }
+    plat::DisplayObject* gear() const {
+        Button* b = title()->configButton().get();
+        return b ? b->object().get() : nullptr;
+    }
+    // Back to the title from the board list; the title starts entering.
+    void reenter() {
+        tap(240, playY());
+        settle();
+        ASSERT_EQ(current(), "scene.Select");
+        backKey();
+        ASSERT_EQ(current(), "scene.Title");
+    }
+};
+
+TEST_F(TitleTest, ShowsTitleArtPlayAndGearButtonsInPlace) {
+    Title* t = title();
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->spinner(), nullptr);
+    EXPECT_NE(t->spinner()->wheels()[0].image.get(), nullptr);
+
+    plat::Image* art = t->titleImage().get();
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->w, 512);
+    EXPECT_EQ(art->h, 256);
+    EXPECT_DOUBLE_EQ(art->x, 240);
+    EXPECT_DOUBLE_EQ(art->y, screen->safe.minY + 10 + 128);
+    EXPECT_DOUBLE_EQ(art->xScale, 1);
+    EXPECT_DOUBLE_EQ(art->alpha, 1);
+
+    const PlayButton* play = t->playButton();
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->button());
+    ASSERT_TRUE(play->frame() && play->shine());
+    EXPECT_TRUE(play->shine()->additive);
+    EXPECT_EQ(play->frame()->w, 128);
+    EXPECT_DOUBLE_EQ(play->group()->x, 240);
+    EXPECT_DOUBLE_EQ(play->group()->y, playY());
+
+    ASSERT_NE(gear(), nullptr);
+    EXPECT_DOUBLE_EQ(gear()->alpha, 0.8);
+    EXPECT_DOUBLE_EQ(gear()->x, 40);
+    EXPECT_DOUBLE_EQ(gear()->y, screen->safe.maxY - 40);
+}
+
+TEST_F(TitleTest, GlowPulsesInTheFirstHalfOfEvery120Frames) {
+    const PlayButton* play = title()->playButton();
+    ASSERT_NE(play, nullptr);
+    plat::Image* shine = play->shine().get();
+    bool sawStart = false, sawPeak = false;
+    for (int n = 0; n < 125; ++n) {
+        frames(1);
+        const int c = title()->frameCount();
+        SCOPED_TRACE(c);
+        if (c % 120 >= 60) {
+            ASSERT_EQ(shine->alpha, 0);
+            continue;
+        }
+        const double root = 0.5 + 0.5 * std::sin((c % 120) / 60.0 * std::numbers::pi);
+        ASSERT_NEAR(shine->alpha, 0.2 * root * root, 1e-9);
+        ASSERT_NEAR(shine->xScale, 0.3 + 0.9 * root * root, 1e-9);
+        ASSERT_DOUBLE_EQ(shine->rotation, c);
+        // The extremes the player sees: 0.05 as a cycle starts, 0.2 at its peak.
+        if (c % 120 == 0) {
+            sawStart = true;
+            EXPECT_NEAR(shine->alpha, 0.05, 1e-9);
+            EXPECT_NEAR(shine->xScale, 0.525, 1e-9);
+        }
+        if (c % 120 == 30) {
+            sawPeak = true;
+            EXPECT_NEAR(shine->alpha, 0.2, 1e-9);
+            EXPECT_NEAR(shine->xScale, 1.2, 1e-9);
+        }
+    }
+    EXPECT_TRUE(sawStart && sawPeak);
+}
+
+TEST_F(TitleTest, EntranceStartsFromItsOffScreenValues) {
+    reenter();
+    Title* t = title();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->frameCount(), 0);
+    EXPECT_DOUBLE_EQ(t->playButton()->group()->x, -200);
+    EXPECT_DOUBLE_EQ(gear()->y, screenHeight() + 100);
+    EXPECT_DOUBLE_EQ(t->titleImage()->xScale, -0.9);
+    EXPECT_DOUBLE_EQ(t->titleImage()->alpha, 0.01);
+    frames(15);  // 400 ms and the play button's 50 ms delay
+    EXPECT_DOUBLE_EQ(t->playButton()->group()->x, 240);
+    EXPECT_DOUBLE_EQ(gear()->y, screen->safe.maxY - 40);
+    EXPECT_DOUBLE_EQ(t->titleImage()->xScale, 1);
+}
+
+TEST_F(TitleTest, PlayButtonLeadsToTheBoardListAndTheTitleFoldsAway) {
+    Title* t = title();
+    plat::Ref<plat::Image> art = t->titleImage();
+    tap(240, playY());
+    EXPECT_EQ(current(), "scene.Select");
+    frames(3);
+    ASSERT_TRUE(art);
+    EXPECT_LT(art->xScale, 1);
+    EXPECT_LT(art->alpha, 1);
+    frames(2);  // 5 of the 6 frames of both folds, the button's and exitScene's
+    ASSERT_TRUE(art);
+    EXPECT_LT(art->xScale, -0.4) << "folding through zero width to a mirror image";
+    EXPECT_LT(art->alpha, 0.2);
+    settle();
+    EXPECT_EQ(storyboard->getScene("scene.Title"), nullptr) << "the title is destroyed once the list is up";
+}
+
+TEST_F(TitleTest, GearButtonLeadsToTheOptions) {
+    tap(40, screen->safe.maxY - 40);
+    EXPECT_EQ(current(), "scene.Options");
+}
+
+TEST_F(TitleTest, PlayDuringTheEntranceStopsItWhereItIs) {
+    reenter();
+    settle();  // the change is over, the entrance is not
+    Title* t = title();
+    ASSERT_NE(t, nullptr);
+    plat::Ref<plat::Group> play = t->playButton()->group();
+    plat::Ref<plat::Image> art = t->titleImage();
+    const double x = play->x;
+    ASSERT_GT(x, -200);
+    ASSERT_LT(x, 240);
+    tap(x, playY());
+    ASSERT_EQ(current(), "scene.Select");
+    frames(3);
+    ASSERT_TRUE(play);
+    EXPECT_DOUBLE_EQ(play->x, x) << "the entrance was cancelled";
+    EXPECT_LT(art->alpha, 1) << "the title still folds away";
+}
+
+TEST_F(TitleTest, LeavingHidesTheBackKeyHint) {
+    backKey();
+    ASSERT_TRUE(title()->backKeyWidget().isShown());
+    plat::Ref<plat::Group> strip = title()->backKeyWidget().group();
+    tap(240, playY());
+    ASSERT_TRUE(strip);
+    EXPECT_FALSE(strip->isVisible);
+    EXPECT_FALSE(engine_->quitRequested());
+}
+
+TEST_F(TitleTest, RoundTripToTheListLeavesNothingBehind) {
+    plat::Display& display = engine_->display();
+    const int objects = display.liveObjects();
+    const int listeners = engine_->events().liveFrameListeners();
+    tap(240, playY());
+    settle();
+    tap(40, screen->safe.minY + 40);  // the list's back button
+    settle();
+    frames(20);  // the entrance has ended
+    ASSERT_EQ(current(), "scene.Title");
+    EXPECT_EQ(display.liveObjects(), objects);
+    EXPECT_EQ(engine_->events().liveFrameListeners(), listeners);
+    EXPECT_EQ(engine_->transitions().liveTransitions(), 0);
+}
+
+}  // namespace
