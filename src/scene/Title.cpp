@@ -43,7 +43,8 @@ void Title::createScene(const SceneEvent&) {
     createTitleImage(*view);
     createButtons(*view);
     updateActors();
-    // Review prompt: ratePopup = RatingPopup::create(*view); if (ratePopup) ratePopup->start();
+    ratePopup_ = RatingPopup::create(*view);
+    if (ratePopup_) ratePopup_->start();
 }
 
 void Title::createTitleImage(plat::Group& parent) {
@@ -121,7 +122,8 @@ void Title::exitScene(const SceneEvent&) {
     transitionOut();
     backKey_.hide();
     stopFrames();
-    // Review prompt: if (ratePopup) { ratePopup->stop(); ratePopup->removeSelf(); ratePopup = {}; }
+    if (ratePopup_) ratePopup_->stop();
+    ratePopup_.reset();  // removes the prompt's view
 }
 
 void Title::destroyScene(const SceneEvent&) {

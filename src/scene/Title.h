@@ -9,6 +9,7 @@
 #include "core/BackKeyWidget.h"
 #include "core/Button.h"
 #include "core/Scene.h"
+#include "dialog/RatingPopup.h"
 #include "game/Spinner.h"
 #include "scene/PlayButton.h"
 
@@ -61,4 +62,5 @@ private:
     plat::TransitionId outTransition_ = 0;  // the latest fold of transitionOut
     double outXScale_ = 1;                  // where that fold is heading
     BackKeyWidget backKey_;
+    std::unique_ptr<RatingPopup> ratePopup_;  // the review prompt, while the title is entered
 };
