@@ -3,16 +3,12 @@
 // robot that opens the options screen, taps its controls where they are
 // drawn, drags on the palette and reads settings.bin back. The screens the
 // options screen links to stand in as empty scenes while they are absent.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "app/SceneRegistry.h"
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
@@ -20,7 +16,6 @@
 #include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
-#include "core/TestEngine.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
@@ -28,10 +23,12 @@
 #include "game/BoardLayouts.h"
 #include "scene/Options.h"
 
-class OptionsFixture : public ::testing::Test {
+class OptionsFixture : public GameFixture {
 protected:
     void SetUp() override {
-        plat::Engine* e = te.engine.get();
+        startEngine({.seed = 5});
+        touchesTakeFrames = true;
+        plat::Engine* e = engine.get();
         storyboard = std::make_unique<Storyboard>();
         AUD = AudioManager::createForEngine();
         CSH = std::make_unique<CacheManager>();
@@ -55,9 +52,7 @@ protected:
         CSH->loadImages();
         if (withAudio()) AUD->startUp();
         registerScenes(*storyboard);
-        for (const char* name : {"scene.Stats", "scene.Scoring"})
-            if (!storyboard->hasScene(name))
-                storyboard->registerScene(name, [] { return std::make_unique<Scene>("stand-in"); });
+        standIn({"scene.Stats", "scene.Scoring"});
     }
 
     void TearDown() override {
@@ -71,33 +66,11 @@ protected:
         CSH.reset();
         if (AUD) AUD->kill();
         AUD.reset();
+        GameFixture::TearDown();
     }
 
     // Songs and sounds cost a little to load; the tests that listen say so.
     virtual bool withAudio() const { return false; }
-
-    // --- time ---
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) te.engine->step();
-    }
-    template <class Pred>
-    bool waitFor(Pred pred, int limit = 120) {
-        for (int i = 0; i < limit; ++i) {
-            if (pred()) return true;
-            frames(1);
-        }
-        return pred();
-    }
-    bool waitForScene(const std::string& name) {
-        return waitFor([&] { return storyboard->getCurrentSceneName() == name && !storyboard->isTouchBlocked(); });
-    }
-    bool waitForOverlay(const std::string& name) {
-        return waitFor(
-            [&] { return storyboard->getTopmostOverlayName() == name && !storyboard->isTouchBlocked(); });
-    }
-    bool waitForNoOverlay() {
-        return waitFor([&] { return storyboard->getOverlayCount() == 0 && !storyboard->isTouchBlocked(); });
-    }
 
     // --- hands ---
     Options* openOptions() {
@@ -105,42 +78,23 @@ protected:
         EXPECT_TRUE(waitForScene(Options::NAME));
         return options();
     }
-    void press(double x, double y) { te.engine->events().injectTouch(plat::TouchPhase::Began, x, y); }
-    void moveTo(double x, double y) { te.engine->events().injectTouch(plat::TouchPhase::Moved, x, y); }
-    void release(double x, double y) { te.engine->events().injectTouch(plat::TouchPhase::Ended, x, y); }
-    void tapAt(double x, double y) {
-        press(x, y);
-        frames(1);
-        release(x, y);
-        frames(1);
-    }
+    void press(double x, double y) { touch(plat::TouchPhase::Began, x, y); }
+    void moveTo(double x, double y) { touch(plat::TouchPhase::Moved, x, y); }
+    void release(double x, double y) { touch(plat::TouchPhase::Ended, x, y); }
     static void centreOf(const plat::DisplayObject& o, double& x, double& y) {
         const plat::Bounds b = o.contentBounds();
         x = (b.xMin + b.xMax) / 2;
         y = (b.yMin + b.yMax) / 2;
     }
-    void tapObject(const plat::DisplayObject* object) {
-        ASSERT_NE(object, nullptr) << "nothing to tap";
-        double x = 0, y = 0;
-        centreOf(*object, x, y);
-        tapAt(x, y);
-    }
     void tap(const std::string& frame) {
         Button* b = options()->button(frame).get();
         ASSERT_NE(b, nullptr) << "no button " << frame;
-        tapObject(b->object().get());
+        tapOn(b->object().get());
     }
     void tapSwatch(int index) {
         const TintSwatch* s = options()->swatch(index);
         ASSERT_NE(s, nullptr) << "no swatch " << index;
-        tapObject(s->group.get());
-    }
-    // The back key, as start-up routes it: to the topmost scene.
-    bool pressBack() {
-        Scene* top = storyboard->getTopmostScene();
-        const bool handled = top && top->onBackKeyPress();
-        frames(1);
-        return handled;
+        tapOn(s->group.get());
     }
 
     // --- what is on screen ---
@@ -153,37 +107,6 @@ protected:
     double swatchAlpha(int index) const { return options()->swatch(index)->group->alpha; }
     const UserRecord& data() const { return *USR->data; }
 
-    // Trace lines of one tag, each as its message alone.
-    std::vector<std::string> traced(const std::string& tag) const {
-        std::vector<std::string> out;
-        std::istringstream in(log.str());
-        const std::string prefix = "#KWBN# " + tag + " ";
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind(prefix, 0) != 0) continue;
-            std::string message = line.substr(prefix.size());
-            out.push_back(message.substr(0, message.rfind(" (@ ")));
-        }
-        return out;
-    }
-
-    // settings.bin as written; null when there is none.
-    nlohmann::json savedSettings() const {
-        std::ifstream in(USR->filePath());
-        if (!in) return nullptr;
-        return nlohmann::json::parse(in, nullptr, false);
-    }
-
-    // Saves the screen as drawn into VELLORA_SHOTS (or the test's temporary
-    // folder) and reports whether it was written.
-    bool screenshot(const std::string& name) {
-        frames(1);
-        const char* dir = std::getenv("VELLORA_SHOTS");
-        const std::string path =
-            (dir && *dir ? std::string(dir) : te.scratch.path("", plat::BaseDir::Documents)) + "/" + name;
-        return te.engine->display().saveScreen(path, 90);
-    }
-
-    TestEngine te;
-    std::ostringstream log, scrLog;
+    std::ostringstream scrLog;
     int clicks = 0;
 };

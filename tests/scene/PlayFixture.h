@@ -3,16 +3,13 @@
 // robot that plays: it taps buttons where they are drawn, presses the back
 // key as start-up routes it, waits frames and plays jumps on the board.
 // The ad network is scripted and the ad clock is the test's.
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "VersionData.h"
 #include "app/SceneRegistry.h"
 #include "core/AdManager.h"
@@ -23,7 +20,6 @@
 #include "core/ScriptedAdNetwork.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
-#include "core/TestEngine.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
@@ -36,10 +32,28 @@
 #include "game/Solver.h"
 #include "scene/Play.h"
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public GameFixture {
 protected:
     void SetUp() override {
-        plat::Engine* e = te.engine.get();
+        startEngine({.seed = 5});
+        touchesTakeFrames = true;
+        makeServices();
+    }
+    void TearDown() override {
+        dropServices();
+        GameFixture::TearDown();
+    }
+
+    // Every service made anew on the same engine, for a test that runs
+    // several rounds.
+    void restart() {
+        dropServices();
+        log.str("");
+        makeServices();
+    }
+
+    void makeServices() {
+        plat::Engine* e = engine.get();
         storyboard = std::make_unique<Storyboard>();
         VER = std::make_unique<const VersionData>();
         auto network = std::make_unique<ScriptedAdNetwork>();
@@ -70,7 +84,7 @@ protected:
         registerScenes(*storyboard);
     }
 
-    void TearDown() override {
+    void dropServices() {
         storyboard.reset();
         Game.reset();
         UTL.reset();
@@ -86,37 +100,8 @@ protected:
         VER.reset();
     }
 
-    // Every service made anew, for a test that runs several rounds.
-    void restart() {
-        TearDown();
-        log.str("");
-        SetUp();
-    }
-
     // Songs and sounds cost a little to load; the tests that listen say so.
     virtual bool withAudio() const { return false; }
-
-    // --- time ---
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) te.engine->step();
-    }
-    // Runs frames until the condition holds; false after `limit` frames.
-    template <class Pred>
-    bool waitFor(Pred pred, int limit = 120) {
-        for (int i = 0; i < limit; ++i) {
-            if (pred()) return true;
-            frames(1);
-        }
-        return pred();
-    }
-    bool waitForScene(const std::string& name, int limit = 120) {
-        return waitFor([&] { return storyboard->getCurrentSceneName() == name && !storyboard->isTouchBlocked(); },
-                       limit);
-    }
-    bool waitForOverlay(const std::string& name, int limit = 120) {
-        return waitFor([&] { return storyboard->getTopmostOverlayName() == name && !storyboard->isTouchBlocked(); },
-                       limit);
-    }
 
     // --- hands ---
     // Into a game on the saved board, as the board list sends the player.
@@ -126,27 +111,9 @@ protected:
         frames(8);  // the pause button slides in
         return play();
     }
-    void tapAt(double x, double y) {
-        te.engine->events().injectTouch(plat::TouchPhase::Began, x, y);
-        frames(1);
-        te.engine->events().injectTouch(plat::TouchPhase::Ended, x, y);
-        frames(1);
-    }
     void tap(const plat::Ref<Button>& button) {
         ASSERT_TRUE(button) << "no such button";
-        const plat::Bounds b = button->object()->contentBounds();
-        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    }
-    void tapObject(const plat::DisplayObject& object) {
-        const plat::Bounds b = object.contentBounds();
-        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    }
-    // The back key, released, to the topmost scene as start-up routes it.
-    bool pressBack() {
-        Scene* top = storyboard->getTopmostScene();
-        const bool handled = top && top->onBackKeyPress();
-        frames(1);
-        return handled;
+        tapOn(*button->object());
     }
     void pauseWithButton() {
         tap(play()->pauseButton());
@@ -166,8 +133,8 @@ protected:
         }
         double x = 0, y = 0;
         Game->playLayer->localToContent(h->homeX(), h->homeY(), x, y);
-        te.engine->events().injectTouch(plat::TouchPhase::Began, x, y);
-        te.engine->events().injectTouch(plat::TouchPhase::Ended, x, y);
+        touch(plat::TouchPhase::Began, x, y);
+        touch(plat::TouchPhase::Ended, x, y);
     }
     // One jump: the peg, and the destination when the peg has several.
     void playMove(const Move& m) {
@@ -194,42 +161,14 @@ protected:
     Paused* paused() const { return dynamic_cast<Paused*>(storyboard->getScene(Paused::NAME)); }
     GameOver* gameOver() const { return dynamic_cast<GameOver*>(storyboard->getScene(GameOver::NAME)); }
 
-    // Trace lines of one tag, each as its message alone.
-    std::vector<std::string> traced(const std::string& tag) const {
-        std::vector<std::string> out;
-        std::istringstream in(log.str());
-        const std::string prefix = "#KWBN# " + tag + " ";
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind(prefix, 0) != 0) continue;
-            std::string message = line.substr(prefix.size());
-            out.push_back(message.substr(0, message.rfind(" (@ ")));
-        }
-        return out;
-    }
     int countTraced(const std::string& tag, const std::string& message) const {
         auto lines = traced(tag);
         return static_cast<int>(std::count(lines.begin(), lines.end(), message));
     }
 
-    // settings.bin as written.
-    nlohmann::json savedSettings() const {
-        std::ifstream in(USR->filePath());
-        return nlohmann::json::parse(in, nullptr, false);
-    }
     const UserRecord& data() const { return *USR->data; }
 
-    // Saves the screen as drawn into VELLORA_SHOTS (or the test's temporary
-    // folder) and reports whether it was written.
-    bool screenshot(const std::string& name) {
-        frames(1);
-        const char* dir = std::getenv("VELLORA_SHOTS");
-        const std::string path = (dir && *dir ? std::string(dir) : te.scratch.path("", plat::BaseDir::Documents)) +
-                                 "/" + name;
-        return te.engine->display().saveScreen(path, 90);
-    }
-
-    TestEngine te;
-    std::ostringstream log, scrLog;
+    std::ostringstream scrLog;
     ScriptedAdNetwork* net = nullptr;
     long long nowSeconds = 1000;
 };
