@@ -4,73 +4,30 @@
 // drawn, drags on the palette and reads settings.bin back. The screens the
 // options screen links to stand in as empty scenes while they are absent.
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "GameFixture.h"
 #include "app/SceneRegistry.h"
-#include "core/AudioManager.h"
-#include "core/CacheManager.h"
 #include "core/GameUI.h"
-#include "core/PauseManager.h"
-#include "core/Screen.h"
-#include "core/ScreenMetrics.h"
-#include "core/UserData.h"
-#include "core/Utility.h"
 #include "core/storyboard.h"
 #include "dialog/Palette.h"
-#include "game/BoardLayouts.h"
 #include "scene/Options.h"
+#include "scene/ServicesFixture.h"
 
-class OptionsFixture : public GameFixture {
+class OptionsFixture : public ServicesFixture {
 protected:
     void SetUp() override {
-        startEngine({.seed = 5});
-        touchesTakeFrames = true;
-        plat::Engine* e = engine.get();
-        storyboard = std::make_unique<Storyboard>();
-        AUD = AudioManager::createForEngine();
-        CSH = std::make_unique<CacheManager>();
-        // Presses are counted, and still click through the audio manager.
-        GUI = std::make_unique<GameUI>([this] {
-            ++clicks;
-            if (AUD) AUD->playSound("click");
-        });
-        PAU = std::make_unique<PauseManager>();
-        SCR = std::make_unique<ScreenMetrics>([e] { return e->display().metrics(); }, scrLog);
-        screen = std::make_unique<Screen>();
-        USR = std::make_unique<UserData>();
-        UTL = std::make_unique<Utility>(log, [e] { return e->getTimer(); }, e->random());
-
-        std::vector<std::string> keys;
-        for (const BoardLayout& l : BoardLayouts::all()) keys.push_back(l.key);
-        USR->createDefaults(UserData::makeDefaults(keys));
-        USR->init();
-        PAU->init();
-        SCR->init();
-        CSH->loadImages();
-        if (withAudio()) AUD->startUp();
+        ServicesFixture::SetUp();
+        makeServices();
         registerScenes(*storyboard);
         standIn({"scene.Stats", "scene.Scoring"});
     }
-
-    void TearDown() override {
-        storyboard.reset();
-        UTL.reset();
-        USR.reset();
-        screen.reset();
-        SCR.reset();
-        PAU.reset();
-        GUI.reset();
-        CSH.reset();
-        if (AUD) AUD->kill();
-        AUD.reset();
-        GameFixture::TearDown();
+    // Presses are counted, and still click through the audio manager.
+    std::unique_ptr<GameUI> makeGameUI() override {
+        return std::make_unique<GameUI>([this] {
+            ++clicks;
+            if (AUD) AUD->playSound("click");
+        });
     }
-
-    // Songs and sounds cost a little to load; the tests that listen say so.
-    virtual bool withAudio() const { return false; }
 
     // --- hands ---
     Options* openOptions() {
@@ -105,8 +62,6 @@ protected:
         return b && b->object() ? b->object()->alpha : -1;
     }
     double swatchAlpha(int index) const { return options()->swatch(index)->group->alpha; }
-    const UserRecord& data() const { return *USR->data; }
 
-    std::ostringstream scrLog;
     int clicks = 0;
 };

@@ -5,103 +5,63 @@
 // The ad network is scripted and the ad clock is the test's.
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "GameFixture.h"
 #include "VersionData.h"
 #include "app/SceneRegistry.h"
 #include "core/AdManager.h"
-#include "core/AudioManager.h"
-#include "core/CacheManager.h"
-#include "core/GameUI.h"
-#include "core/PauseManager.h"
 #include "core/ScriptedAdNetwork.h"
-#include "core/Screen.h"
-#include "core/ScreenMetrics.h"
-#include "core/UserData.h"
-#include "core/Utility.h"
 #include "core/storyboard.h"
 #include "dialog/GameOver.h"
 #include "dialog/Paused.h"
 #include "game/Board.h"
-#include "game/BoardLayouts.h"
 #include "game/HoleView.h"
 #include "game/Implementation.h"
 #include "game/Solver.h"
 #include "scene/Play.h"
+#include "scene/ServicesFixture.h"
 
-class PlayFixture : public GameFixture {
+class PlayFixture : public ServicesFixture {
 protected:
     void SetUp() override {
-        startEngine({.seed = 5});
-        touchesTakeFrames = true;
-        makeServices();
+        ServicesFixture::SetUp();
+        makeGame();
     }
     void TearDown() override {
-        dropServices();
-        GameFixture::TearDown();
+        dropGame();
+        ServicesFixture::TearDown();
     }
 
     // Every service made anew on the same engine, for a test that runs
     // several rounds.
     void restart() {
-        dropServices();
+        dropGame();
         log.str("");
-        makeServices();
+        makeGame();
     }
 
-    void makeServices() {
-        plat::Engine* e = engine.get();
-        storyboard = std::make_unique<Storyboard>();
+    // The menu services, the build, the scripted ad network started, the
+    // game and the real scenes.
+    void makeGame() {
         VER = std::make_unique<const VersionData>();
         auto network = std::make_unique<ScriptedAdNetwork>();
         net = network.get();
         ADM = std::make_unique<AdManager>(std::move(network), false);
         ADM->setClock([this] { return nowSeconds * 1000.0; });
-        AUD = AudioManager::createForEngine();
-        CSH = std::make_unique<CacheManager>();
-        GUI = std::make_unique<GameUI>();
-        PAU = std::make_unique<PauseManager>();
-        SCR = std::make_unique<ScreenMetrics>([e] { return e->display().metrics(); }, scrLog);
-        screen = std::make_unique<Screen>();
-        USR = std::make_unique<UserData>();
-        UTL = std::make_unique<Utility>(log, [e] { return e->getTimer(); }, e->random());
+        makeServices();
         Game = std::make_unique<Implementation>();
-
-        std::vector<std::string> keys;
-        for (const BoardLayout& l : BoardLayouts::all()) keys.push_back(l.key);
-        USR->createDefaults(UserData::makeDefaults(keys));
-        USR->init();
-        PAU->init();
-        SCR->init();
-        CSH->loadImages();
-        if (withAudio()) AUD->startUp();
         ADM->setAdmobIDs("app", "banner", "interstitial");
         ADM->init();
         net->emit("init", "");
         registerScenes(*storyboard);
     }
-
-    void dropServices() {
+    void dropGame() {
         storyboard.reset();
         Game.reset();
-        UTL.reset();
-        USR.reset();
-        screen.reset();
-        SCR.reset();
-        PAU.reset();
-        GUI.reset();
-        CSH.reset();
-        if (AUD) AUD->kill();
-        AUD.reset();
+        dropServices();
         ADM.reset();
         VER.reset();
     }
-
-    // Songs and sounds cost a little to load; the tests that listen say so.
-    virtual bool withAudio() const { return false; }
 
     // --- hands ---
     // Into a game on the saved board, as the board list sends the player.
@@ -166,9 +126,6 @@ protected:
         return static_cast<int>(std::count(lines.begin(), lines.end(), message));
     }
 
-    const UserRecord& data() const { return *USR->data; }
-
-    std::ostringstream scrLog;
     ScriptedAdNetwork* net = nullptr;
     long long nowSeconds = 1000;
 };
