@@ -103,11 +103,11 @@ TEST_F(AdDecisionTest, WantedButNeverLoadedIsSkippedWithoutRestartingTheWait) {
 }
 
 TEST_F(AdDecisionTest, LeavingCancelsRunningAnimations) {
-    auto dot = te.engine->display().newRect(te.engine->display().stage(), 0, 0, 10, 10);
-    plat::TransitionId id = te.engine->transitions().to(dot, {.time = 1000, .x = 100});
+    auto dot = engine->display().newRect(engine->display().stage(), 0, 0, 10, 10);
+    plat::TransitionId id = engine->transitions().to(dot, {.time = 1000, .x = 100});
     AdDecision d;  // decided against an ad
     EXPECT_FALSE(d.leaveFor("scene.Title", {.effect = "fadeOver", .time = 200}));
-    EXPECT_FALSE(te.engine->transitions().isRunning(id));
+    EXPECT_FALSE(engine->transitions().isRunning(id));
     EXPECT_EQ(storyboard->getCurrentSceneName(), "scene.Title");
     dot->removeSelf();
 }

@@ -2,15 +2,10 @@
 // The ad service on a scripted network inside a headless engine, with the
 // trace log, the build configuration, the user data and the scene manager
 // it works with, and a clock the test sets.
-#include <gtest/gtest.h>
-
 #include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
 
+#include "GameFixture.h"
 #include "ScriptedAdNetwork.h"
-#include "TestEngine.h"
 #include "VersionData.h"
 #include "core/AdManager.h"
 #include "core/UserData.h"
@@ -18,10 +13,11 @@
 #include "core/storyboard.h"
 #include "scene/AdCut.h"
 
-class AdFixture : public ::testing::Test {
+class AdFixture : public GameFixture {
 protected:
     void SetUp() override {
-        plat::Engine* e = te.engine.get();
+        startEngine({.seed = 5});
+        plat::Engine* e = engine.get();
         UTL = std::make_unique<Utility>(log, [e] { return e->getTimer(); }, e->random());
         setBuild(false);
         USR = std::make_unique<UserData>(nullptr);
@@ -38,6 +34,7 @@ protected:
         USR.reset();
         VER.reset();
         UTL.reset();
+        GameFixture::TearDown();
     }
 
     void setBuild(bool isAdFree, bool underage = false) {
@@ -54,37 +51,15 @@ protected:
         net->emit("init", "");
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) te.engine->step();
-    }
-
     // The scene manager with the ad cut scene and plain target scenes.
     void makeScenes() {
         storyboard = std::make_unique<Storyboard>();
         storyboard->registerScene(AdCut::NAME, AdCut::create);
-        for (const char* n : {"start", "scene.Play", "scene.Redo", "scene.Select", "scene.Title", "scene.Options"}) {
-            storyboard->registerScene(n, [] { return std::make_unique<Scene>("TST.scene"); });
-        }
+        standIn({"start", "scene.Play", "scene.Redo", "scene.Select", "scene.Title", "scene.Options"});
         storyboard->gotoScene("start", {.effect = "fade", .time = 10});
         frames(3);
     }
 
-    // Trace lines of one tag, each as its message alone.
-    std::vector<std::string> traced(const std::string& tag) const {
-        std::vector<std::string> out;
-        std::istringstream in(log.str());
-        const std::string prefix = "#KWBN# " + tag + " ";
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind(prefix, 0) != 0) continue;
-            std::string message = line.substr(prefix.size());
-            out.push_back(message.substr(0, message.rfind(" (@ ")));
-        }
-        return out;
-    }
-    void clearLog() { log.str(""); }
-
-    TestEngine te;
-    std::ostringstream log;
     ScriptedAdNetwork* net = nullptr;
     long long nowSeconds = 1000;
 };

@@ -1,8 +1,11 @@
 #pragma once
 // A Files on the real filesystem, in a fresh temporary directory that is
-// removed afterwards. write() goes through a temporary file and a rename,
+// removed afterwards; its name holds the process id, so parallel test
+// processes never share one. write() goes through a temporary file and a rename,
 // and can be told to stop after the temporary file is written, as a crash
 // or power loss in the middle of a save would.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,7 +20,7 @@ public:
     TestFiles() {
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() /
-               ("vellora-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+               ("vellora-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         std::filesystem::create_directories(dir_);
     }
     ~TestFiles() override {

@@ -1,31 +1,12 @@
 #include "dialog/CodeEntry.h"
 
 #include "VersionData.h"
-#include "scene/Info.h"
-#include "scene/MenuFixture.h"
+#include "dialog/CodeEntryFixture.h"
 
 namespace {
 
-class CodeEntryTest : public MenuFixture {
+class CodeEntryTest : public CodeEntryFixture {
 protected:
-    void SetUp() override {
-        MenuFixture::SetUp();
-        go(Info::NAME);
-        storyboard->showOverlay(CodeEntry::NAME, {.effect = "fade", .time = 100, .isModal = true,
-                                                  .modalParentName = Info::NAME});
-        frames(5);
-        ASSERT_NE(keypad(), nullptr);
-    }
-    CodeEntry* keypad() const { return dynamic_cast<CodeEntry*>(storyboard->getNamedOverlay(CodeEntry::NAME)); }
-    // Taps the keys of the sequence on the keypad itself.
-    void type(const std::string& keys) {
-        for (char k : keys) {
-            const auto& labels = CodeEntry::KEYS;
-            const auto at = std::find(labels.begin(), labels.end(), std::string(1, k)) - labels.begin();
-            ASSERT_LT(at, 12);
-            tapOn(keypad()->keys()[at]->object().get());
-        }
-    }
     double feedbackAlpha() const { return keypad()->feedback()->group->alpha; }
 };
 
@@ -106,11 +87,7 @@ TEST_F(CodeEntryTest, ResetCodeAnsweredNoChangesNothingButShowedTheFeedback) {
 TEST_F(CodeEntryTest, CloseButtonAndBackKeyHideTheKeypadOverTheInfoScreen) {
     for (bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "back key" : "close button");
-        if (!keypad()) {
-            storyboard->showOverlay(CodeEntry::NAME, {.effect = "fade", .time = 100, .isModal = true,
-                                                      .modalParentName = Info::NAME});
-            frames(5);
-        }
+        if (!keypad()) showKeypad();
         type("12");
         if (byKey) key("back");
         else tapOn(keypad()->closeButton()->object().get());

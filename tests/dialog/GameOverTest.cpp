@@ -173,7 +173,7 @@ TEST_F(GameOverTest, AMissingCaptureLeavesTheThumbnailOut) {
     startGame();
     playToOnePeg();
     ASSERT_TRUE(waitFor([&] { return gameOver() != nullptr; }, 200));
-    std::filesystem::remove(te.engine->files().path(GameOver::CAPTURE_FILE, plat::BaseDir::Temporary));
+    std::filesystem::remove(engine->files().path(GameOver::CAPTURE_FILE, plat::BaseDir::Temporary));
     ASSERT_TRUE(waitForOverlay(GameOver::NAME));
     frames(10);
     ASSERT_TRUE(gameOver()->thumbnail());
@@ -228,7 +228,7 @@ TEST_F(GameOverTest, EveryControlLeavesThroughTheAdWhenOneIsDue) {
         ASSERT_NE(over, nullptr);
         EXPECT_EQ(traced("OVR.AD").back(), "wantToShowAd=true ableToShowAd=true");
         if (std::string(c.control) == "settings")
-            tapObject(*over->settingsText()->group);
+            tapOn(*over->settingsText()->group);
         else
             tap(over->button(c.control));
         EXPECT_EQ(countTraced("OVR", c.trace), 1);
@@ -251,7 +251,7 @@ TEST_F(GameOverTest, WithoutAnAdEachControlGoesStraightToItsTarget) {
         GameOver* over = finish(false);
         ASSERT_NE(over, nullptr);
         if (std::string(c.control) == "settings")
-            tapObject(*over->settingsText()->group);
+            tapOn(*over->settingsText()->group);
         else
             tap(over->button(c.control));
         EXPECT_EQ(storyboard->getCurrentSceneName(), c.target);

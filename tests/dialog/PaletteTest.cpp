@@ -89,7 +89,7 @@ TEST_F(PaletteTest, ATouchPicksTheColourUnderTheFinger) {
         SCOPED_TRACE(c.what);
         USR->data->backgroundTint = {0.96, 0.85, 0.6};
         if (palette()) {
-            tapObject(palette()->closeButton()->object().get());
+            tapOn(palette()->closeButton()->object().get());
             ASSERT_TRUE(waitForNoOverlay());
         } else {
             openOptions();
@@ -133,7 +133,7 @@ TEST_F(PaletteTest, DraggingAppliesTheLastPointOnTheNextFrame) {
     // Off the surface the focus goes and nothing is applied.
     moveTo(x - 50, y);
     frames(1);
-    EXPECT_EQ(te.engine->events().focus(), nullptr);
+    EXPECT_EQ(engine->events().focus(), nullptr);
     expectTintShown({0, 0.96, 0.96});
     // Back over it, the drag goes on.
     surfacePoint(120, 140, x, y);
@@ -142,7 +142,7 @@ TEST_F(PaletteTest, DraggingAppliesTheLastPointOnTheNextFrame) {
     expectTintShown({0.96, 0.96, 0.96});
     release(x, y);
     frames(1);
-    EXPECT_EQ(te.engine->events().focus(), nullptr);
+    EXPECT_EQ(engine->events().focus(), nullptr);
 }
 
 TEST_F(PaletteTest, NothingIsAppliedWhileTheAppIsInactive) {
@@ -160,7 +160,7 @@ TEST_F(PaletteTest, NothingIsAppliedWhileTheAppIsInactive) {
 TEST_F(PaletteTest, CloseReturnsToTheOptionsWithTheTintKeptAndSaved) {
     openPalette();
     touchSurface(120, 0);  // white at the default value
-    tapObject(palette()->closeButton()->object().get());
+    tapOn(palette()->closeButton()->object().get());
     ASSERT_TRUE(waitForNoOverlay());
     EXPECT_EQ(palette(), nullptr);
     EXPECT_EQ(storyboard->getCurrentSceneName(), Options::NAME);
@@ -198,7 +198,7 @@ TEST_F(PaletteTest, ClosingUntouchedKeepsTheOldTint) {
     USR->data->backgroundTintIndex = 5;
     openPalette();
     EXPECT_NEAR(palette()->currentHSV()[1], 0.02 / 0.92, 1e-9);
-    tapObject(palette()->closeButton()->object().get());
+    tapOn(palette()->closeButton()->object().get());
     ASSERT_TRUE(waitForNoOverlay());
     EXPECT_EQ(data().backgroundTintIndex, 6);
     expectTintShown({0.9, 0.9, 0.92});

@@ -23,7 +23,7 @@ protected:
     bool withAudio() const override { return true; }
     bool songPlaying(const std::string& id) const {
         const AudioManager::Song* s = AUD->song(id);
-        return s && te.engine->audio().isChannelPlaying(s->channel);
+        return s && engine->audio().isChannelPlaying(s->channel);
     }
 };
 

@@ -57,7 +57,7 @@ TEST_F(ScriptRun, CommandsAfterAWaitRunThatManyFramesLater) {
     auto r = rect(display().stage(), 0, 0, 50, 50);
     std::vector<std::pair<int, std::uint64_t>> seen;
     r->onTouch = [&](const TouchEvent& e) {
-        seen.push_back({static_cast<int>(e.phase), engine().frameCount()});
+        seen.push_back({static_cast<int>(e.phase), engine->frameCount()});
         return true;
     };
     std::vector<std::string> keys;
@@ -65,38 +65,38 @@ TEST_F(ScriptRun, CommandsAfterAWaitRunThatManyFramesLater) {
         keys.push_back(k.keyName + (k.phase == KeyPhase::Down ? "+" : "-"));
         return true;
     });
-    engine().setInputSource([&] { s->feed(engine()); });
-    steps(1);
+    engine->setInputSource([&] { s->feed(*engine); });
+    frames(1);
     EXPECT_FALSE(s->finished());
-    steps(2);
+    frames(2);
     EXPECT_TRUE(s->finished());
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::uint64_t>>{{0, 1}, {2, 3}}));
     EXPECT_EQ(keys, (std::vector<std::string>{"a+", "a-"}));
-    engine().setInputSource(nullptr);
+    engine->setInputSource(nullptr);
 }
 
 TEST_F(ScriptRun, RunTimeFailuresStopTheScript) {
     std::string error;
     auto s = Script::parse("answer 1\nquit\n", "s", error);
     ASSERT_TRUE(s);
-    s->feed(engine());
+    s->feed(*engine);
     EXPECT_EQ(s->error(), "s:1: no alert is open");
-    EXPECT_FALSE(engine().quitRequested());
+    EXPECT_FALSE(engine->quitRequested());
 
     auto shot = Script::parse("screenshot /no/such/dir/x.png\n", "t", error);
-    shot->feed(engine());
+    shot->feed(*engine);
     EXPECT_EQ(shot->error(), "t:1: cannot save the screen to /no/such/dir/x.png");
 }
 
 TEST_F(ScriptRun, AnswerRespondsToTheOpenAlert) {
     int answer = -1;
-    engine().native().showAlert({"T", "M", {"No", "Yes"}, [&](int i) { answer = i; }});
+    engine->native().showAlert({"T", "M", {"No", "Yes"}, [&](int i) { answer = i; }});
     std::string error;
     auto s = Script::parse("answer 3\n", "s", error);
-    s->feed(engine());
+    s->feed(*engine);
     EXPECT_EQ(s->error(), "s:1: the alert has no button 3");
     s = Script::parse("answer 2\nquit\n", "s", error);
-    s->feed(engine());
+    s->feed(*engine);
     EXPECT_EQ(answer, 2);
-    EXPECT_TRUE(engine().quitRequested());
+    EXPECT_TRUE(engine->quitRequested());
 }

@@ -110,11 +110,11 @@ TEST_F(AdCutTest, MovesOnOnceAndSetsTheAdTimeWhenDestroyed) {
 TEST_F(AdCutTest, CoversTheScreenInBlackAndRemovesTheOtherScenes) {
     enterAdCut(wantAdFor("scene.Select"));
     EXPECT_EQ(storyboard->getScene("start"), nullptr);
-    te.engine->step();
-    const plat::ContentMetrics& m = te.engine->display().metrics();
+    engine->step();
+    const plat::ContentMetrics& m = engine->display().metrics();
     for (auto [px, py] : {std::pair{1, 1}, std::pair{m.pixelWidth - 2, m.pixelHeight - 2},
                           std::pair{m.pixelWidth / 2, m.pixelHeight / 2}}) {
-        plat::Color c = te.engine->display().readPixel(px, py);
+        plat::Color c = engine->display().readPixel(px, py);
         EXPECT_LT(c.r + c.g + c.b, 0.05) << px << "," << py;
     }
 }

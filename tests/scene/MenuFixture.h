@@ -3,99 +3,15 @@
 // menu screens run with every service, the real scene list and real
 // buttons. Screens that are not in the build yet are stood in for by plain
 // scenes.
-#include <gtest/gtest.h>
+#include "GameFixture.h"
 
-#include <iostream>
-#include <sstream>
-#include <string>
-
-#include "app/Startup.h"
-#include "core/TestFiles.h"
-#include "core/UserData.h"
-#include "core/storyboard.h"
-#include "platform/Engine.h"
-
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public GameFixture {
 protected:
     void SetUp() override { start(); }
-    void TearDown() override {
-        game.reset();
-        engine.reset();
-        std::cout.rdbuf(oldCout_);
-    }
 
     // A fresh run on a screen of that pixel size, settled on the title.
     void start(int pixelWidth = 540, int pixelHeight = 960) {
-        game.reset();
-        engine.reset();
-        plat::EngineOptions options;
-        options.headless = true;
-        options.seed = 3;
-        options.pixelWidth = pixelWidth;
-        options.pixelHeight = pixelHeight;
-        options.dataDir = files.path("docs", plat::BaseDir::Documents);
-        engine = std::make_unique<plat::Engine>(options);
-        game = std::make_unique<Startup>(*engine);
-        for (const char* name : {"scene.Stats", "scene.Scoring", "scene.Select", "scene.Options"})
-            if (!storyboard->hasScene(name))
-                storyboard->registerScene(name, [] { return std::make_unique<Scene>("TST.scene"); });
-        frames(40);
-        ASSERT_EQ(storyboard->getCurrentSceneName(), "scene.Title");
+        startToTitle({.seed = 3, .pixelWidth = pixelWidth, .pixelHeight = pixelHeight},
+                  {"scene.Stats", "scene.Scoring", "scene.Select", "scene.Options"});
     }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->step();
-    }
-    // Goes to a scene and lets the change finish.
-    void go(const std::string& scene, const nlohmann::json& params = nullptr) {
-        storyboard->gotoScene(scene, {.effect = "crossFade", .time = 10, .params = params});
-        frames(5);
-        ASSERT_EQ(storyboard->getCurrentSceneName(), scene);
-    }
-    template <class T>
-    T* current() const {
-        return dynamic_cast<T*>(storyboard->getCurrentScene());
-    }
-
-    // Touch down and up at one point: a button press and a tap.
-    void tapAt(double x, double y) {
-        engine->events().injectTouch(plat::TouchPhase::Began, x, y);
-        engine->events().injectTouch(plat::TouchPhase::Ended, x, y);
-    }
-    void tapOn(const plat::DisplayObject* object) {
-        ASSERT_NE(object, nullptr);
-        const plat::Bounds b = object->contentBounds();
-        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    }
-    void drag(double x, double fromY, double toY) {
-        engine->events().injectTouch(plat::TouchPhase::Began, x, fromY);
-        engine->events().injectTouch(plat::TouchPhase::Moved, x, (fromY + toY) / 2);
-        engine->events().injectTouch(plat::TouchPhase::Moved, x, toY);
-        engine->events().injectTouch(plat::TouchPhase::Ended, x, toY);
-    }
-    void key(const char* name) {
-        engine->events().injectKey(name, plat::KeyPhase::Down);
-        engine->events().injectKey(name, plat::KeyPhase::Up);
-    }
-    // What the native services logged while fn ran (headless runs log links).
-    template <class Fn>
-    static std::string nativeLog(Fn fn) {
-        testing::internal::CaptureStderr();
-        fn();
-        return testing::internal::GetCapturedStderr();
-    }
-    std::string settingsFile() const { return engine->files().read(USR->filePath()).value_or(""); }
-    std::string console() {
-        std::string s = console_.str();
-        console_.str({});
-        return s;
-    }
-
-    TestFiles files;
-    std::unique_ptr<plat::Engine> engine;
-    std::unique_ptr<Startup> game;
-
-private:
-    std::ostringstream console_;
-    std::streambuf* oldCout_ = std::cout.rdbuf(console_.rdbuf());
 };

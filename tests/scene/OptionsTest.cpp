@@ -13,13 +13,13 @@ protected:
     bool withAudio() const override { return true; }
     bool songPlaying(const std::string& id) const {
         const AudioManager::Song* s = AUD->song(id);
-        return s && te.engine->audio().isChannelPlaying(s->channel);
+        return s && engine->audio().isChannelPlaying(s->channel);
     }
     // Effect channels that play, and that play or stand paused.
     int effects(bool includePaused) const {
         int n = 0;
         for (int ch = AUD->musicChannels() + 1; ch <= plat::Audio::kChannels; ++ch) {
-            plat::Audio& a = te.engine->audio();
+            plat::Audio& a = engine->audio();
             n += (includePaused ? a.isChannelActive(ch) : a.isChannelPlaying(ch)) ? 1 : 0;
         }
         return n;
@@ -81,8 +81,8 @@ TEST_F(OptionsTest, ControlsFitTheScreenWithoutOverlapping) {
     };
     for (const Size sz : {Size{540, 960}, Size{768, 1024}, Size{1080, 2400}}) {
         SCOPED_TRACE(std::to_string(sz.w) + "x" + std::to_string(sz.h));
-        te.engine->display().resize(sz.w, sz.h);
-        screen->refresh(te.engine->display().metrics());
+        engine->display().resize(sz.w, sz.h);
+        screen->refresh(engine->display().metrics());
         SCR->init();
         if (storyboard->getCurrentSceneName() != "scene.Title")
             storyboard->gotoScene("scene.Title", {.effect = "fade", .time = 10});
@@ -259,19 +259,19 @@ TEST_F(OptionsTest, AVisitLeavesNothingBehind) {
     storyboard->gotoScene("scene.Title", {.effect = "fade", .time = 10});
     ASSERT_TRUE(waitForScene("scene.Title"));
     frames(15);  // the title's entrance ends
-    const int objects = te.engine->display().liveObjects();
-    const int listeners = te.engine->events().liveFrameListeners();
+    const int objects = engine->display().liveObjects();
+    const int listeners = engine->events().liveFrameListeners();
     for (int visit = 0; visit < 2; ++visit) {
         openOptions();
         tapSwatch(6);
         ASSERT_TRUE(waitForOverlay(Palette::NAME));
-        tapObject(palette()->closeButton()->object().get());
+        tapOn(palette()->closeButton()->object().get());
         ASSERT_TRUE(waitForNoOverlay());
         tap("back64");
         ASSERT_TRUE(waitForScene("scene.Title"));
         frames(15);
-        EXPECT_EQ(te.engine->display().liveObjects(), objects) << "visit " << visit;
-        EXPECT_EQ(te.engine->events().liveFrameListeners(), listeners) << "visit " << visit;
+        EXPECT_EQ(engine->display().liveObjects(), objects) << "visit " << visit;
+        EXPECT_EQ(engine->events().liveFrameListeners(), listeners) << "visit " << visit;
     }
 }
 

@@ -3,119 +3,64 @@
 // robot that plays: it taps buttons where they are drawn, presses the back
 // key as start-up routes it, waits frames and plays jumps on the board.
 // The ad network is scripted and the ad clock is the test's.
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "VersionData.h"
 #include "app/SceneRegistry.h"
 #include "core/AdManager.h"
-#include "core/AudioManager.h"
-#include "core/CacheManager.h"
-#include "core/GameUI.h"
-#include "core/PauseManager.h"
 #include "core/ScriptedAdNetwork.h"
-#include "core/Screen.h"
-#include "core/ScreenMetrics.h"
-#include "core/TestEngine.h"
-#include "core/UserData.h"
-#include "core/Utility.h"
 #include "core/storyboard.h"
 #include "dialog/GameOver.h"
 #include "dialog/Paused.h"
 #include "game/Board.h"
-#include "game/BoardLayouts.h"
 #include "game/HoleView.h"
 #include "game/Implementation.h"
 #include "game/Solver.h"
 #include "scene/Play.h"
+#include "scene/ServicesFixture.h"
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public ServicesFixture {
 protected:
     void SetUp() override {
-        plat::Engine* e = te.engine.get();
-        storyboard = std::make_unique<Storyboard>();
+        ServicesFixture::SetUp();
+        makeGame();
+    }
+    void TearDown() override {
+        dropGame();
+        ServicesFixture::TearDown();
+    }
+
+    // Every service made anew on the same engine, for a test that runs
+    // several rounds.
+    void restart() {
+        dropGame();
+        log.str("");
+        makeGame();
+    }
+
+    // The menu services, the build, the scripted ad network started, the
+    // game and the real scenes.
+    void makeGame() {
         VER = std::make_unique<const VersionData>();
         auto network = std::make_unique<ScriptedAdNetwork>();
         net = network.get();
         ADM = std::make_unique<AdManager>(std::move(network), false);
         ADM->setClock([this] { return nowSeconds * 1000.0; });
-        AUD = AudioManager::createForEngine();
-        CSH = std::make_unique<CacheManager>();
-        GUI = std::make_unique<GameUI>();
-        PAU = std::make_unique<PauseManager>();
-        SCR = std::make_unique<ScreenMetrics>([e] { return e->display().metrics(); }, scrLog);
-        screen = std::make_unique<Screen>();
-        USR = std::make_unique<UserData>();
-        UTL = std::make_unique<Utility>(log, [e] { return e->getTimer(); }, e->random());
+        makeServices();
         Game = std::make_unique<Implementation>();
-
-        std::vector<std::string> keys;
-        for (const BoardLayout& l : BoardLayouts::all()) keys.push_back(l.key);
-        USR->createDefaults(UserData::makeDefaults(keys));
-        USR->init();
-        PAU->init();
-        SCR->init();
-        CSH->loadImages();
-        if (withAudio()) AUD->startUp();
         ADM->setAdmobIDs("app", "banner", "interstitial");
         ADM->init();
         net->emit("init", "");
         registerScenes(*storyboard);
     }
-
-    void TearDown() override {
+    void dropGame() {
         storyboard.reset();
         Game.reset();
-        UTL.reset();
-        USR.reset();
-        screen.reset();
-        SCR.reset();
-        PAU.reset();
-        GUI.reset();
-        CSH.reset();
-        if (AUD) AUD->kill();
-        AUD.reset();
+        dropServices();
         ADM.reset();
         VER.reset();
-    }
-
-    // Every service made anew, for a test that runs several rounds.
-    void restart() {
-        TearDown();
-        log.str("");
-        SetUp();
-    }
-
-    // Songs and sounds cost a little to load; the tests that listen say so.
-    virtual bool withAudio() const { return false; }
-
-    // --- time ---
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) te.engine->step();
-    }
-    // Runs frames until the condition holds; false after `limit` frames.
-    template <class Pred>
-    bool waitFor(Pred pred, int limit = 120) {
-        for (int i = 0; i < limit; ++i) {
-            if (pred()) return true;
-            frames(1);
-        }
-        return pred();
-    }
-    bool waitForScene(const std::string& name, int limit = 120) {
-        return waitFor([&] { return storyboard->getCurrentSceneName() == name && !storyboard->isTouchBlocked(); },
-                       limit);
-    }
-    bool waitForOverlay(const std::string& name, int limit = 120) {
-        return waitFor([&] { return storyboard->getTopmostOverlayName() == name && !storyboard->isTouchBlocked(); },
-                       limit);
     }
 
     // --- hands ---
@@ -126,27 +71,9 @@ protected:
         frames(8);  // the pause button slides in
         return play();
     }
-    void tapAt(double x, double y) {
-        te.engine->events().injectTouch(plat::TouchPhase::Began, x, y);
-        frames(1);
-        te.engine->events().injectTouch(plat::TouchPhase::Ended, x, y);
-        frames(1);
-    }
     void tap(const plat::Ref<Button>& button) {
         ASSERT_TRUE(button) << "no such button";
-        const plat::Bounds b = button->object()->contentBounds();
-        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    }
-    void tapObject(const plat::DisplayObject& object) {
-        const plat::Bounds b = object.contentBounds();
-        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    }
-    // The back key, released, to the topmost scene as start-up routes it.
-    bool pressBack() {
-        Scene* top = storyboard->getTopmostScene();
-        const bool handled = top && top->onBackKeyPress();
-        frames(1);
-        return handled;
+        tapOn(*button->object());
     }
     void pauseWithButton() {
         tap(play()->pauseButton());
@@ -166,8 +93,8 @@ protected:
         }
         double x = 0, y = 0;
         Game->playLayer->localToContent(h->homeX(), h->homeY(), x, y);
-        te.engine->events().injectTouch(plat::TouchPhase::Began, x, y);
-        te.engine->events().injectTouch(plat::TouchPhase::Ended, x, y);
+        touch(plat::TouchPhase::Began, x, y);
+        touch(plat::TouchPhase::Ended, x, y);
     }
     // One jump: the peg, and the destination when the peg has several.
     void playMove(const Move& m) {
@@ -194,42 +121,11 @@ protected:
     Paused* paused() const { return dynamic_cast<Paused*>(storyboard->getScene(Paused::NAME)); }
     GameOver* gameOver() const { return dynamic_cast<GameOver*>(storyboard->getScene(GameOver::NAME)); }
 
-    // Trace lines of one tag, each as its message alone.
-    std::vector<std::string> traced(const std::string& tag) const {
-        std::vector<std::string> out;
-        std::istringstream in(log.str());
-        const std::string prefix = "#KWBN# " + tag + " ";
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind(prefix, 0) != 0) continue;
-            std::string message = line.substr(prefix.size());
-            out.push_back(message.substr(0, message.rfind(" (@ ")));
-        }
-        return out;
-    }
     int countTraced(const std::string& tag, const std::string& message) const {
         auto lines = traced(tag);
         return static_cast<int>(std::count(lines.begin(), lines.end(), message));
     }
 
-    // settings.bin as written.
-    nlohmann::json savedSettings() const {
-        std::ifstream in(USR->filePath());
-        return nlohmann::json::parse(in, nullptr, false);
-    }
-    const UserRecord& data() const { return *USR->data; }
-
-    // Saves the screen as drawn into VELLORA_SHOTS (or the test's temporary
-    // folder) and reports whether it was written.
-    bool screenshot(const std::string& name) {
-        frames(1);
-        const char* dir = std::getenv("VELLORA_SHOTS");
-        const std::string path = (dir && *dir ? std::string(dir) : te.scratch.path("", plat::BaseDir::Documents)) +
-                                 "/" + name;
-        return te.engine->display().saveScreen(path, 90);
-    }
-
-    TestEngine te;
-    std::ostringstream log, scrLog;
     ScriptedAdNetwork* net = nullptr;
     long long nowSeconds = 1000;
 };

@@ -21,7 +21,7 @@ protected:
     // From the title's play button to the list, settled.
     Select* openList() {
         frames(15);  // the play button has flown in
-        tap(240, 0.55 * engine_->display().metrics().actualContentHeight);
+        tapAt(240, 0.55 * engine->display().metrics().actualContentHeight);
         settle();
         EXPECT_EQ(current(), Select::NAME);
         if (!list()) throw std::runtime_error("no board list");
@@ -33,9 +33,9 @@ protected:
     double rowY(int k) const {
         return list()->headerHeight() + (k - 1) * Select::ROW_HEIGHT + Select::ROW_HEIGHT / 2 + offset();
     }
-    void tapBackButton() { tap(40, screen->safe.minY + 40); }
+    void tapBackButton() { tapAt(40, screen->safe.minY + 40); }
     nlohmann::json stored() const {
-        std::ifstream in(std::filesystem::path(files_.path("docs", plat::BaseDir::Documents)) / "settings.bin");
+        std::ifstream in(std::filesystem::path(files.path("docs", plat::BaseDir::Documents)) / "settings.bin");
         return nlohmann::json::parse(in, nullptr, false);
     }
     // The texts of a row, top to bottom as built.
@@ -104,7 +104,7 @@ TEST_F(SelectTest, TapOnARowPicksThatBoardAndStartsAGame) {
     openList();
     const std::string key = list()->rows()[2].layoutKey;
     const double y = rowY(2);
-    tap(240, y);
+    tapAt(240, y);
     EXPECT_EQ(current(), "scene.Play");
     EXPECT_EQ(USR->data->layout, key);
     EXPECT_EQ(stored().value("layout", std::string()), key) << "saved at once";
@@ -152,7 +152,7 @@ TEST_F(SelectTest, BackKeyLeavesWithoutStoringTheOffset) {
 TEST_F(SelectTest, RowTapStoresTheOffsetForTheNextVisit) {
     openList();
     drag(240, 700, 300);
-    tap(240, rowY(6));
+    tapAt(240, rowY(6));
     ASSERT_EQ(current(), "scene.Play");
     EXPECT_DOUBLE_EQ(stored().value("scrolly", 0.0), -400);
 }
@@ -167,7 +167,7 @@ TEST_F(SelectTest, SavedOffsetBeyondTheListIsClamped) {
 TEST_F(SelectTest, HeaderTapsStayOnTheScreen) {
     openList();
     // The spacer row at the top, and a board row scrolled up under the header.
-    tap(240, list()->headerHeight() / 2);
+    tapAt(240, list()->headerHeight() / 2);
     frames(2);
     EXPECT_EQ(current(), Select::NAME);
     list()->scroller()->scrollTo(-240);
@@ -175,7 +175,7 @@ TEST_F(SelectTest, HeaderTapsStayOnTheScreen) {
     ASSERT_LT(underHeader, list()->headerHeight());
     ASSERT_GT(underHeader, 0);
     const std::string before = USR->data->layout;
-    tap(300, underHeader);
+    tapAt(300, underHeader);
     frames(2);
     EXPECT_EQ(current(), Select::NAME) << "a hidden row is not opened";
     EXPECT_EQ(USR->data->layout, before);
@@ -215,7 +215,7 @@ TEST_F(SelectTest, ScrollHintBobsAndItsPressOpensNothing) {
     EXPECT_NEAR(highest - y0, 10, 0.5) << "10 down at the middle of each cycle";
     EXPECT_DOUBLE_EQ(lowest, y0) << "and back to where it started";
     EXPECT_NEAR(largest, 1.05, 0.01);
-    tap(box->x, box->y);
+    tapAt(box->x, box->y);
     frames(2);
     EXPECT_EQ(current(), Select::NAME);
 }
@@ -226,12 +226,12 @@ namespace {
 
 TEST_F(SelectTest, BackKeyWhileTheListArrivesIsSwallowed) {
     frames(15);
-    tap(240, 0.55 * engine_->display().metrics().actualContentHeight);
+    tapAt(240, 0.55 * engine->display().metrics().actualContentHeight);
     frames(2);
     ASSERT_TRUE(storyboard->isTouchBlocked());
     backKey();
     EXPECT_EQ(current(), Select::NAME);
-    EXPECT_FALSE(engine_->quitRequested());
+    EXPECT_FALSE(engine->quitRequested());
     settle();
     EXPECT_EQ(current(), Select::NAME);
     EXPECT_EQ(storyboard->getScene("scene.Title"), nullptr) << "the change went through to its end";
@@ -246,15 +246,15 @@ namespace {
 // A list dropped without its destroyScene (the object simply goes) still
 // releases every row cleanly.
 TEST_F(SelectTest, DroppedWithoutDestroySceneReleasesItsRows) {
-    const int objects = engine_->display().liveObjects();
+    const int objects = engine->display().liveObjects();
     {
         Select loose;
-        loose.view = engine_->display().newGroup(engine_->display().stage());
+        loose.view = engine->display().newGroup(engine->display().stage());
         loose.createScene({});
         ASSERT_EQ(loose.rows().size(), static_cast<std::size_t>(BoardLayouts::count()) + 1);
         loose.view->removeSelf();
     }
-    EXPECT_EQ(engine_->display().liveObjects(), objects);
+    EXPECT_EQ(engine->display().liveObjects(), objects);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 class TitleTest : public TitleFlowFixture {
 protected:
     Title* title() const { return dynamic_cast<Title*>(storyboard->getScene("scene.Title")); }
-    double screenHeight() const { return engine_->display().metrics().actualContentHeight; }
+    double screenHeight() const { return engine->display().metrics().actualContentHeight; }
     double playY() const { return Title::PLAY_Y_FRACTION * screenHeight(); }
     plat::DisplayObject* gear() const {
         Button* b = title()->configButton().get();
@@ -23,7 +23,7 @@ protected:
     }
     // Back to the title from the board list; the title starts entering.
     void reenter() {
-        tap(240, playY());
+        tapAt(240, playY());
         settle();
         ASSERT_EQ(current(), "scene.Select");
         backKey();
@@ -111,7 +111,7 @@ TEST_F(TitleTest, EntranceStartsFromItsOffScreenValues) {
 TEST_F(TitleTest, PlayButtonLeadsToTheBoardListAndTheTitleFoldsAway) {
     Title* t = title();
     plat::Ref<plat::Image> art = t->titleImage();
-    tap(240, playY());
+    tapAt(240, playY());
     EXPECT_EQ(current(), "scene.Select");
     frames(3);
     ASSERT_TRUE(art);
@@ -126,7 +126,7 @@ TEST_F(TitleTest, PlayButtonLeadsToTheBoardListAndTheTitleFoldsAway) {
 }
 
 TEST_F(TitleTest, GearButtonLeadsToTheOptions) {
-    tap(40, screen->safe.maxY - 40);
+    tapAt(40, screen->safe.maxY - 40);
     EXPECT_EQ(current(), "scene.Options");
 }
 
@@ -140,7 +140,7 @@ TEST_F(TitleTest, PlayDuringTheEntranceStopsItWhereItIs) {
     const double x = play->x;
     ASSERT_GT(x, -200);
     ASSERT_LT(x, 240);
-    tap(x, playY());
+    tapAt(x, playY());
     ASSERT_EQ(current(), "scene.Select");
     frames(3);
     ASSERT_TRUE(play);
@@ -152,25 +152,25 @@ TEST_F(TitleTest, LeavingHidesTheBackKeyHint) {
     backKey();
     ASSERT_TRUE(title()->backKeyWidget().isShown());
     plat::Ref<plat::Group> strip = title()->backKeyWidget().group();
-    tap(240, playY());
+    tapAt(240, playY());
     ASSERT_TRUE(strip);
     EXPECT_FALSE(strip->isVisible);
-    EXPECT_FALSE(engine_->quitRequested());
+    EXPECT_FALSE(engine->quitRequested());
 }
 
 TEST_F(TitleTest, RoundTripToTheListLeavesNothingBehind) {
-    plat::Display& display = engine_->display();
+    plat::Display& display = engine->display();
     const int objects = display.liveObjects();
-    const int listeners = engine_->events().liveFrameListeners();
-    tap(240, playY());
+    const int listeners = engine->events().liveFrameListeners();
+    tapAt(240, playY());
     settle();
-    tap(40, screen->safe.minY + 40);  // the list's back button
+    tapAt(40, screen->safe.minY + 40);  // the list's back button
     settle();
     frames(20);  // the entrance has ended
     ASSERT_EQ(current(), "scene.Title");
     EXPECT_EQ(display.liveObjects(), objects);
-    EXPECT_EQ(engine_->events().liveFrameListeners(), listeners);
-    EXPECT_EQ(engine_->transitions().liveTransitions(), 0);
+    EXPECT_EQ(engine->events().liveFrameListeners(), listeners);
+    EXPECT_EQ(engine->transitions().liveTransitions(), 0);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ TEST_F(TransitionsTest, ValueAtFramesFollowsTheEasing) {
         t.time = 300;
         t.easing = c.easing;
         t.x = 100;
-        engine().transitions().to(r, t);
-        steps(c.frame);
+        engine->transitions().to(r, t);
+        frames(c.frame);
         EXPECT_NEAR(r->x, c.expected, 1e-6) << "easing " << static_cast<int>(c.easing) << " frame " << c.frame;
         r->removeSelf();
     }
@@ -83,22 +83,22 @@ TEST_F(TransitionsTest, DelayStartsLaterAndCompletionRunsOnce) {
     t.alpha = 0;
     t.onStart = [&] { ++started; };
     t.onComplete = [&] { ++completed; };
-    auto id = engine().transitions().to(r, t);
-    steps(2);
+    auto id = engine->transitions().to(r, t);
+    frames(2);
     EXPECT_EQ(started, 0);
     EXPECT_DOUBLE_EQ(r->alpha, 1);
-    steps(1);  // delay over: starts from the current alpha
+    frames(1);  // delay over: starts from the current alpha
     EXPECT_EQ(started, 1);
-    steps(2);
-    EXPECT_TRUE(engine().transitions().isRunning(id));
+    frames(2);
+    EXPECT_TRUE(engine->transitions().isRunning(id));
     EXPECT_EQ(completed, 0);
-    steps(1);
+    frames(1);
     EXPECT_EQ(completed, 1);
     EXPECT_DOUBLE_EQ(r->alpha, 0);
-    EXPECT_FALSE(engine().transitions().isRunning(id));
-    steps(5);
+    EXPECT_FALSE(engine->transitions().isRunning(id));
+    frames(5);
     EXPECT_EQ(completed, 1);
-    EXPECT_EQ(engine().transitions().liveTransitions(), 0);
+    EXPECT_EQ(engine->transitions().liveTransitions(), 0);
 }
 
 TEST_F(TransitionsTest, DeltaAddsToTheStartAndEndlessIterationsRepeat) {
@@ -111,12 +111,12 @@ TEST_F(TransitionsTest, DeltaAddsToTheStartAndEndlessIterationsRepeat) {
     t.iterations = 0;
     t.rotation = 90;
     t.onComplete = [&] { completed = true; };
-    auto id = engine().transitions().to(r, t);
-    steps(3);
+    auto id = engine->transitions().to(r, t);
+    frames(3);
     EXPECT_NEAR(r->rotation, 60, 1e-6);
-    steps(9 * 20 + 3);  // twenty more whole iterations, then the same point in the next
+    frames(9 * 20 + 3);  // twenty more whole iterations, then the same point in the next
     EXPECT_NEAR(r->rotation, 90, 1e-6);
-    EXPECT_TRUE(engine().transitions().isRunning(id));
+    EXPECT_TRUE(engine->transitions().isRunning(id));
     EXPECT_FALSE(completed);
 }
 
@@ -130,12 +130,12 @@ TEST_F(TransitionsTest, CountedIterationsEndAtTheEndValue) {
     t.easing = Easing::ContinuousLoop;  // there and back each time: ends where it began
     t.onComplete = [&] { ++completed; };
     r->y = 0;
-    engine().transitions().to(r, t);
-    steps(1);
+    engine->transitions().to(r, t);
+    frames(1);
     EXPECT_NEAR(r->y, 20, 1e-6);  // a third of the way: 2/3 of the peak
-    steps(7);
+    frames(7);
     EXPECT_EQ(completed, 0);
-    steps(1);
+    frames(1);
     EXPECT_EQ(completed, 1);
     EXPECT_NEAR(r->y, 0, 1e-9);
 }
@@ -148,12 +148,12 @@ TEST_F(TransitionsTest, FromJumpsThereAndReturns) {
     t.time = 200;
     t.x = 50;
     t.alpha = 0;
-    engine().transitions().from(r, t);
+    engine->transitions().from(r, t);
     EXPECT_DOUBLE_EQ(r->x, 50);  // at once, before any frame
     EXPECT_DOUBLE_EQ(r->alpha, 0);
-    steps(3);
+    frames(3);
     EXPECT_NEAR(r->x, 125, 1e-6);
-    steps(3);
+    frames(3);
     EXPECT_DOUBLE_EQ(r->x, 200);
     EXPECT_DOUBLE_EQ(r->alpha, 1);
 }
@@ -161,7 +161,7 @@ TEST_F(TransitionsTest, FromJumpsThereAndReturns) {
 TEST_F(TransitionsTest, CancelInsideACompletionIsSafe) {
     auto a = rect(display().stage(), 0, 0, 10, 10);
     auto b = rect(display().stage(), 0, 0, 10, 10);
-    Transitions& tr = engine().transitions();
+    Transitions& tr = engine->transitions();
     bool bCompleted = false, chainedCompleted = false;
     TransitionId idA = 0, idB = 0;
     Tween tb;
@@ -183,11 +183,11 @@ TEST_F(TransitionsTest, CancelInsideACompletionIsSafe) {
     };
     idA = tr.to(a, ta);
     idB = tr.to(b, tb);
-    steps(3);
+    frames(3);
     EXPECT_FALSE(bCompleted);
     EXPECT_FALSE(tr.isRunning(idB));
     EXPECT_EQ(tr.liveTransitions(), 1);
-    steps(3);
+    frames(3);
     EXPECT_TRUE(chainedCompleted);
 }
 
@@ -200,13 +200,13 @@ TEST_F(TransitionsTest, CancelAllInsideACompletionStopsEverything) {
         t.x = 10;
         t.onComplete = [&] {
             ++completions;
-            engine().transitions().cancelAll();
+            engine->transitions().cancelAll();
         };
-        engine().transitions().to(r, t);
+        engine->transitions().to(r, t);
     }
-    steps(4);
+    frames(4);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(engine().transitions().liveTransitions(), 0);
+    EXPECT_EQ(engine->transitions().liveTransitions(), 0);
 }
 
 TEST_F(TransitionsTest, RemovedTargetDropsItsTweensAndIsNotKeptAlive) {
@@ -217,15 +217,15 @@ TEST_F(TransitionsTest, RemovedTargetDropsItsTweensAndIsNotKeptAlive) {
     t.time = 100;
     t.x = 10;
     t.onComplete = [&] { completed = true; };
-    engine().transitions().to(r, t);
-    engine().transitions().to(parent, t);
-    steps(1);
+    engine->transitions().to(r, t);
+    engine->transitions().to(parent, t);
+    frames(1);
     int before = display().liveObjects();
     parent->removeSelf();  // removes r with it
-    EXPECT_EQ(engine().transitions().liveTransitions(), 0);
+    EXPECT_EQ(engine->transitions().liveTransitions(), 0);
     EXPECT_FALSE(r);
     EXPECT_EQ(display().liveObjects(), before - 2);
-    steps(5);
+    frames(5);
     EXPECT_FALSE(completed);
 }
 
@@ -235,10 +235,10 @@ TEST_F(TransitionsTest, CancelForTouchesOnlyThatTarget) {
     Tween t;
     t.time = 100;
     t.x = 30;
-    engine().transitions().to(a, t);
-    engine().transitions().to(b, t);
-    engine().transitions().cancelFor(a.get());
-    steps(3);
+    engine->transitions().to(a, t);
+    engine->transitions().to(b, t);
+    engine->transitions().cancelFor(a.get());
+    frames(3);
     EXPECT_DOUBLE_EQ(a->x, 5);  // untouched (a rect made at its centre)
     EXPECT_DOUBLE_EQ(b->x, 30);
 }

@@ -32,7 +32,7 @@ TEST_F(EventsTest, ListenersAddedOrRemovedDuringDispatch) {
         events().removeFrameListener(self);  // itself, while running
         events().removeFrameListener(999);   // unknown
     });
-    steps(2);
+    frames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "s", "a2", "n2"}));
     EXPECT_EQ(events().liveFrameListeners(), 2);
     events().removeFrameListener(added);
@@ -47,25 +47,25 @@ TEST_F(EventsTest, FrameOrderIsTimersListenersTransitionsThenDraw) {
     t.time = 1;
     t.x = 1;
     t.onComplete = [&] { log.push_back("transition"); };
-    engine().transitions().to(r, t);
-    engine().timers().performWithDelay(0, [&] { log.push_back("timer"); });
+    engine->transitions().to(r, t);
+    engine->timers().performWithDelay(0, [&] { log.push_back("timer"); });
     events().addFrameListener([&](const FrameEvent& e) { log.push_back(tag("frame", e.frame)); });
     events().addSystemListener([&](SystemEvent e) { log.push_back(systemEventName(e)); });
-    steps(1);
+    frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"applicationStart", "timer", "frame1", "transition"}));
 }
 
 TEST_F(EventsTest, AThrowingHandlerIsReportedAndTheNextFrameRuns) {
     std::vector<ErrorEvent> errors;
     events().setErrorHandler([&](const ErrorEvent& e) { errors.push_back(e); });
-    int frames = 0;
+    int ticks = 0;
     events().addFrameListener([&](const FrameEvent& e) {
         if (e.frame == 1) throw std::runtime_error("bad frame");
         if (e.frame == 2) throw 42;  // not even an exception
     });
-    events().addFrameListener([&](const FrameEvent&) { ++frames; });
-    steps(3);
-    EXPECT_EQ(frames, 3);
+    events().addFrameListener([&](const FrameEvent&) { ++ticks; });
+    frames(3);
+    EXPECT_EQ(ticks, 3);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].message, "bad frame");
     EXPECT_NE(errors[0].stackTrace.find("enterFrame"), std::string::npos);
@@ -102,14 +102,14 @@ TEST_F(EventsTest, KeysGoToTheLastListenerFirstAndUnhandledBackQuits) {
     events().injectKey("back", KeyPhase::Down);
     events().injectKey("back", KeyPhase::Up);
     EXPECT_EQ(log, (std::vector<std::string>{"second back down", "second back up"}));
-    EXPECT_FALSE(engine().quitRequested());
+    EXPECT_FALSE(engine->quitRequested());
     events().removeKeyListener(second);
     bool exitSent = false;
     events().addSystemListener([&](SystemEvent e) { exitSent = exitSent || e == SystemEvent::ApplicationExit; });
     events().injectKey("a", KeyPhase::Up);
-    EXPECT_FALSE(engine().quitRequested());
+    EXPECT_FALSE(engine->quitRequested());
     events().injectKey("back", KeyPhase::Up);  // nobody wants it: the application closes
-    EXPECT_TRUE(engine().quitRequested());
+    EXPECT_TRUE(engine->quitRequested());
     EXPECT_TRUE(exitSent);
 }
 
@@ -118,8 +118,8 @@ TEST_F(EventsTest, ExitIsSentOnceAndResizeReachesListeners) {
     events().addSystemListener([&](SystemEvent e) { exits += e == SystemEvent::ApplicationExit; });
     events().addResizeListener([&] { ++resizes; });
     events().injectResize();
-    engine().requestQuit();
-    engine().requestQuit();
+    engine->requestQuit();
+    engine->requestQuit();
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(resizes, 1);
     EXPECT_STREQ(systemEventName(SystemEvent::ApplicationSuspend), "applicationSuspend");

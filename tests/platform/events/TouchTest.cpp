@@ -113,7 +113,7 @@ TEST_F(TouchTest, TapNeedsTheFingerToStayNearThePress) {
     EXPECT_EQ(log, (std::vector<std::string>{"button:tap"}));
     log.clear();
     events().injectTouch(TouchPhase::Began, 50, 50);
-    steps(40);  // held for more than a second
+    frames(40);  // held for more than a second
     events().injectTouch(TouchPhase::Ended, 50, 50);
     EXPECT_TRUE(log.empty());
 }

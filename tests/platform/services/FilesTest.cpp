@@ -14,15 +14,15 @@ namespace fs = std::filesystem;
 class FilesTest : public EngineFixture {};
 
 TEST_F(FilesTest, DocumentsLiveInTheDataDirAndTemporaryIsPrivate) {
-    Files& files = engine().files();
-    EXPECT_EQ(files.path("settings.bin", BaseDir::Documents), (dataDir_ / "settings.bin").string());
+    Files& files = engine->files();
+    EXPECT_EQ(files.path("settings.bin", BaseDir::Documents), (dataDir() / "settings.bin").string());
     std::string tmp = files.path("endgame.jpg", BaseDir::Temporary);
     EXPECT_TRUE(fs::is_directory(fs::path(tmp).parent_path()));
     EXPECT_NE(fs::path(tmp).parent_path(), fs::path(files.path("x", BaseDir::Documents)).parent_path());
 }
 
 TEST_F(FilesTest, WriteReplacesWholeAndReadGivesItBack) {
-    Files& files = engine().files();
+    Files& files = engine->files();
     std::string p = files.path("settings.bin", BaseDir::Documents);
     EXPECT_FALSE(files.read(p).has_value());
     EXPECT_FALSE(files.exists(p));
@@ -36,7 +36,7 @@ TEST_F(FilesTest, WriteReplacesWholeAndReadGivesItBack) {
 }
 
 TEST_F(FilesTest, ALeftoverTempFileNeverReplacesTheFile) {
-    Files& files = engine().files();
+    Files& files = engine->files();
     std::string p = files.path("settings.bin", BaseDir::Documents);
     ASSERT_TRUE(files.write(p, "good"));
     std::ofstream(p + ".tmp") << "half writ";  // as after a crash mid-write
@@ -47,14 +47,14 @@ TEST_F(FilesTest, ALeftoverTempFileNeverReplacesTheFile) {
 }
 
 TEST_F(FilesTest, AFailedWriteKeepsTheOldFile) {
-    Files& files = engine().files();
+    Files& files = engine->files();
     std::string p = files.path("settings.bin", BaseDir::Documents);
     ASSERT_TRUE(files.write(p, "good"));
     fs::create_directory(p + ".tmp");  // the temporary file cannot be made
     EXPECT_FALSE(files.write(p, "lost"));
     EXPECT_EQ(files.read(p), "good");
     fs::remove(p + ".tmp");
-    EXPECT_FALSE(files.write((dataDir_ / "no" / "such" / "dir" / "f").string(), "x"));
+    EXPECT_FALSE(files.write((dataDir() / "no" / "such" / "dir" / "f").string(), "x"));
 }
 
 TEST(LocalFiles, TemporaryDirectoryGoesAwayWithTheFiles) {

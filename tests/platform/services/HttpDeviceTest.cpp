@@ -11,9 +11,9 @@ class HttpTest : public EngineFixture {
 protected:
     // Steps frames until no request is pending (or about five seconds pass).
     void settle() {
-        for (int i = 0; i < 500 && engine().http().pending() > 0; ++i) {
+        for (int i = 0; i < 500 && engine->http().pending() > 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            engine().step();
+            engine->step();
         }
     }
 };
@@ -25,9 +25,9 @@ TEST_F(HttpTest, FailuresCompleteOnTheFrameThread) {
         EXPECT_EQ(std::this_thread::get_id(), frameThread);
         done.push_back(r);
     };
-    engine().http().get("http://127.0.0.1:1/nothing-listens-here", 2, record);
-    engine().http().get("file:///etc/hostname", 2, record);  // only web addresses
-    EXPECT_EQ(engine().http().pending(), 2);
+    engine->http().get("http://127.0.0.1:1/nothing-listens-here", 2, record);
+    engine->http().get("file:///etc/hostname", 2, record);  // only web addresses
+    EXPECT_EQ(engine->http().pending(), 2);
     EXPECT_TRUE(done.empty());  // never delivered inside get()
     settle();
     ASSERT_EQ(done.size(), 2u);
@@ -39,7 +39,7 @@ TEST_F(HttpTest, FailuresCompleteOnTheFrameThread) {
 
 TEST_F(HttpTest, HeadlessRunsReachNoOutsideHost) {
     std::vector<HttpResponse> done;
-    engine().http().get("https://errors.tallowreed.example/xp/errorhandler.php?e=x", 2,
+    engine->http().get("https://errors.tallowreed.example/xp/errorhandler.php?e=x", 2,
                         [&](const HttpResponse& r) { done.push_back(r); });
     settle();
     ASSERT_EQ(done.size(), 1u);
@@ -48,7 +48,7 @@ TEST_F(HttpTest, HeadlessRunsReachNoOutsideHost) {
 }
 
 TEST_F(HttpTest, DeviceFactsAreKnown) {
-    const DeviceInfo& d = engine().device();
+    const DeviceInfo& d = engine->device();
     EXPECT_FALSE(d.platformName.empty());
     EXPECT_FALSE(d.architecture.empty());
     EXPECT_FALSE(d.model.empty());

@@ -14,7 +14,7 @@ protected:
         native().showAlert({"Reset?", "All statistics will be lost.", std::move(buttons),
                             [this](int i) { answers.push_back(i); }});
     }
-    Native& native() { return engine().native(); }
+    Native& native() { return engine->native(); }
     std::vector<int> answers;
 };
 
@@ -25,7 +25,7 @@ TEST_F(NativeTest, AlertIsModalAndAnsweredByTappingAButton) {
     below->onTap = [&](const TapEvent&) { return ++touchesBelow, true; };
     showAlert({"Cancel", "Reset"});
     ASSERT_TRUE(native().alertShowing());
-    steps(2);  // the frame loop goes on
+    frames(2);  // the frame loop goes on
     // A corner of the screen, outside the panel: swallowed by the backdrop.
     events().injectTouch(TouchPhase::Began, 5, 5);
     events().injectTouch(TouchPhase::Ended, 5, 5);

@@ -1,0 +1,211 @@
+#pragma once
+// The shared test rig: a headless engine whose documents folder is private
+// to this process and this test, optionally the whole game started on it
+// and settled on the title, and the hands and clocks that drive it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Startup.h"
+#include "core/Scene.h"
+#include "core/TestEngine.h"
+#include "core/TestFiles.h"
+#include "core/UserData.h"
+#include "core/storyboard.h"
+#include "platform/Engine.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    // How a run begins: the random seed and the screen in pixels.
+    struct Run {
+        std::uint64_t seed = 3;
+        int pixelWidth = 540;
+        int pixelHeight = 960;
+    };
+
+    void TearDown() override { stop(); }
+
+    // --- start and stop ---
+    // A fresh headless engine and nothing else.
+    void startEngine(const Run& run) {
+        stop();
+        plat::EngineOptions options = headlessOptions(files, run.seed);
+        options.pixelWidth = run.pixelWidth;
+        options.pixelHeight = run.pixelHeight;
+        engine = std::make_unique<plat::Engine>(options);
+    }
+    // The whole game on a fresh engine, its console output captured, settled
+    // on the title. Plain scenes stand in for the named screens the build
+    // does not have.
+    void startToTitle(const Run& run, std::initializer_list<const char*> standIns = {}) {
+        startEngine(run);
+        captureConsole();
+        game = std::make_unique<Startup>(*engine);
+        standIn(standIns);
+        frames(40);
+        ASSERT_EQ(storyboard->getCurrentSceneName(), "scene.Title");
+    }
+    // The game, then the engine, closed; the console given back.
+    void stop() {
+        game.reset();
+        engine.reset();
+        if (oldCout_) std::cout.rdbuf(oldCout_);
+        oldCout_ = nullptr;
+    }
+    // An empty scene under each name the scene manager does not know.
+    static void standIn(std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (!storyboard->hasScene(name))
+                storyboard->registerScene(name, [] { return std::make_unique<Scene>("TST.scene"); });
+    }
+
+    // --- time ---
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->step();
+    }
+    // Frames until the scene change has finished (the blocker is off).
+    void settle() {
+        for (int i = 0; i < 60 && storyboard->isTouchBlocked(); ++i) frames(1);
+        frames(1);
+    }
+    // Runs frames until the condition holds; false after `limit` frames.
+    template <class Pred>
+    bool waitFor(Pred pred, int limit = 120) {
+        for (int i = 0; i < limit; ++i) {
+            if (pred()) return true;
+            frames(1);
+        }
+        return pred();
+    }
+    bool waitForScene(const std::string& name, int limit = 120) {
+        return waitFor([&] { return storyboard->getCurrentSceneName() == name && !storyboard->isTouchBlocked(); },
+                       limit);
+    }
+    bool waitForOverlay(const std::string& name, int limit = 120) {
+        return waitFor([&] { return storyboard->getTopmostOverlayName() == name && !storyboard->isTouchBlocked(); },
+                       limit);
+    }
+    bool waitForNoOverlay() {
+        return waitFor([&] { return storyboard->getOverlayCount() == 0 && !storyboard->isTouchBlocked(); });
+    }
+    // Goes to a scene and lets the change finish.
+    void go(const std::string& scene, const nlohmann::json& params = nullptr) {
+        storyboard->gotoScene(scene, {.effect = "crossFade", .time = 10, .params = params});
+        frames(5);
+        ASSERT_EQ(storyboard->getCurrentSceneName(), scene);
+    }
+    template <class T>
+    T* current() const {
+        return dynamic_cast<T*>(storyboard->getCurrentScene());
+    }
+
+    // --- hands ---
+    void touch(plat::TouchPhase phase, double x, double y) { engine->events().injectTouch(phase, x, y); }
+    // Touch down and up at one point: a button press and a tap. With
+    // touchesTakeFrames, a frame runs after each, as under a real finger.
+    void tapAt(double x, double y) {
+        touch(plat::TouchPhase::Began, x, y);
+        if (touchesTakeFrames) frames(1);
+        touch(plat::TouchPhase::Ended, x, y);
+        if (touchesTakeFrames) frames(1);
+    }
+    void tapOn(const plat::DisplayObject& object) {
+        const plat::Bounds b = object.contentBounds();
+        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    }
+    void tapOn(const plat::DisplayObject* object) {
+        ASSERT_NE(object, nullptr) << "nothing to tap";
+        tapOn(*object);
+    }
+    // A quick vertical drag, all within one frame.
+    void drag(double x, double fromY, double toY) {
+        touch(plat::TouchPhase::Began, x, fromY);
+        touch(plat::TouchPhase::Moved, x, (fromY + toY) / 2);
+        touch(plat::TouchPhase::Moved, x, toY);
+        touch(plat::TouchPhase::Ended, x, toY);
+    }
+    void key(const char* name) {
+        engine->events().injectKey(name, plat::KeyPhase::Down);
+        engine->events().injectKey(name, plat::KeyPhase::Up);
+    }
+    void backKey() { key("back"); }
+    // The back key, as start-up routes it: to the topmost scene.
+    bool pressBack() {
+        Scene* top = storyboard->getTopmostScene();
+        const bool handled = top && top->onBackKeyPress();
+        frames(1);
+        return handled;
+    }
+
+    // --- what came out ---
+    plat::Display& display() { return engine->display(); }
+    plat::Events& events() { return engine->events(); }
+    std::filesystem::path dataDir() const { return files.path("docs", plat::BaseDir::Documents); }
+
+    // The console output since the last call.
+    std::string console() {
+        std::string s = console_.str();
+        console_.str({});
+        return s;
+    }
+    // What the native services logged while fn ran (headless runs log links).
+    template <class Fn>
+    static std::string nativeLog(Fn fn) {
+        testing::internal::CaptureStderr();
+        fn();
+        return testing::internal::GetCapturedStderr();
+    }
+    // Trace lines of one tag in `log`, each as its message alone.
+    std::vector<std::string> traced(const std::string& tag) const {
+        std::vector<std::string> out;
+        std::istringstream in(log.str());
+        const std::string prefix = "#KWBN# " + tag + " ";
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            std::string message = line.substr(prefix.size());
+            out.push_back(message.substr(0, message.rfind(" (@ ")));
+        }
+        return out;
+    }
+    void clearLog() { log.str(""); }
+
+    // settings.bin as written: its text, or parsed (null when there is none).
+    std::string settingsFile() const { return engine->files().read(USR->filePath()).value_or(""); }
+    nlohmann::json savedSettings() const {
+        const std::optional<std::string> text = engine->files().read(USR->filePath());
+        if (!text) return nullptr;
+        return nlohmann::json::parse(*text, nullptr, false);
+    }
+
+    // Saves the screen as drawn into VELLORA_SHOTS (or the test's temporary
+    // folder) and reports whether it was written.
+    bool screenshot(const std::string& name) {
+        frames(1);
+        const char* dir = std::getenv("VELLORA_SHOTS");
+        const std::string path =
+            (dir && *dir ? std::string(dir) : files.path("", plat::BaseDir::Documents)) + "/" + name;
+        return engine->display().saveScreen(path, 90);
+    }
+
+    bool touchesTakeFrames = false;
+    TestFiles files;  // declared first: the folder outlives the engine
+    std::unique_ptr<plat::Engine> engine;
+    std::unique_ptr<Startup> game;
+    std::ostringstream log;  // the trace log of services a test builds itself
+
+private:
+    void captureConsole() {
+        if (!oldCout_) oldCout_ = std::cout.rdbuf(console_.rdbuf());
+    }
+    std::ostringstream console_;
+    std::streambuf* oldCout_ = nullptr;
+};
