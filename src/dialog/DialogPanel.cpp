@@ -2,7 +2,7 @@
 
 #include "core/CacheManager.h"
 #include "core/ScreenMetrics.h"
-#include "core/UserData.h"
+#include "core/TintedBackground.h"
 #include "platform/Engine.h"
 
 // Size and centre as the screen metrics measure them, so that full-width
@@ -50,12 +50,8 @@ void DialogPanel::makeBand(plat::Group& parent) {
     panel = d.newGroup(parent);
     panel->y = area.centerY;
     panel->name = "dialog panel";
-    background = d.newImageRect(*panel, "images/background.jpg", area.width, height);
-    if (plat::Image* bg = background.get()) {
-        bg->x = area.centerX;
-        bg->alpha = PANEL_ALPHA;
-        if (USR) USR->applyBackgroundTint(*bg);
-    }
+    background = newTintedPicture(d, *panel, {area.width, height, area.centerX, 0});
+    if (plat::Image* bg = background.get()) bg->alpha = PANEL_ALPHA;
     topBar = makeBar(*panel, "dialogtop", -height / 2);
     bottomBar = makeBar(*panel, "dialogbot", height / 2);
 }

@@ -12,6 +12,7 @@
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
+#include "core/TintedBackground.h"
 #include "core/storyboard.h"
 #include "game/Board.h"
 #include "game/BoardViews.h"
@@ -158,11 +159,7 @@ void Implementation::createElements() {
     if (!backLayer) return;
     plat::Display& d = plat::engine()->display();
     const ScreenSize s = screenSize();
-    parts_->background = d.newImageRect(*backLayer, "images/background.jpg", s.width, s.height);
-    if (plat::Image* bg = parts_->background.get()) {
-        bg->x = s.centerX, bg->y = s.centerY;
-        if (USR) USR->applyBackgroundTint(*bg);
-    }
+    parts_->background = newTintedPicture(d, *backLayer, {s.width, s.height, s.centerX, s.centerY});
     parts_->backdrop = std::make_unique<Spinner>(*backLayer, 0.02);
     createTexts(s);
     createCounters();

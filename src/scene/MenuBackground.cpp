@@ -1,7 +1,7 @@
 #include "scene/MenuBackground.h"
 
 #include "core/ScreenMetrics.h"
-#include "core/UserData.h"
+#include "core/TintedBackground.h"
 
 ScreenBox menuScreenBox(const plat::Display& display) {
     ScreenBox box;
@@ -29,17 +29,5 @@ double devicePixelAspect(const plat::Display& display) {
 
 plat::Ref<plat::DisplayObject> newMenuBackground(plat::Display& display, plat::Group& parent) {
     const ScreenBox s = menuScreenBox(display);
-    plat::Ref<plat::DisplayObject> back = display.newImageRect(parent, "images/background.jpg", s.width, s.height);
-    if (!back) back = display.newRect(parent, 0, 0, s.width, s.height);
-    if (plat::DisplayObject* b = back.get()) {
-        b->x = s.centerX;
-        b->y = s.centerY;
-        if (USR) {
-            USR->applyBackgroundTint(*b);
-        } else {
-            const auto t = UserRecord{}.backgroundTint;
-            b->fill = {static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2]), 1};
-        }
-    }
-    return back;
+    return newTintedBackground(display, parent, {s.width, s.height, s.centerX, s.centerY});
 }
