@@ -9,8 +9,7 @@
 
 #include "core/Scene.h"
 #include "game/Spinner.h"
-#include "scene/DragScroller.h"
-#include "scene/ScrollHintArrow.h"
+#include "scene/DragPage.h"
 
 struct BoardLayout;
 struct StatsRecord;
@@ -27,8 +26,8 @@ public:
     static constexpr double SPINNER_ALPHA = 0.05;
     static constexpr double TITLE_SIZE = 36, TITLE_GAP = 32;  // below the top of the safe area
     static constexpr double LIST_TOP = 120;
-    static constexpr double BUTTON_GAP = 40;   // button centres above the bottom of the safe area
-    static constexpr double BACK_X = 40, RESET_RIGHT_GAP = 54;
+    static constexpr double BUTTON_GAP = DragPage::BUTTON_GAP;
+    static constexpr double BACK_X = DragPage::BACK_X, RESET_RIGHT_GAP = 54;
     static constexpr double LEAVE_MS = 200;
 
     // Column places: left edge of the names, right edges of the numbers,
@@ -97,9 +96,9 @@ public:
     int frameCount() const { return frameCount_; }
     const std::vector<Line>& lines() const { return lines_; }
     const plat::Ref<plat::Group>& list() const { return scrollGroup_; }
-    DragScroller* scroller() const { return scroller_.get(); }
-    ScrollHintArrow* arrow() const { return arrow_.get(); }
-    const plat::Ref<Button>& backButton() const { return backButton_; }
+    DragScroller* scroller() const { return controls_.scroller(); }
+    ScrollHintArrow* arrow() const { return controls_.arrow(); }
+    const plat::Ref<Button>& backButton() const { return controls_.backButton(); }
     const plat::Ref<Button>& resetButton() const { return resetButton_; }
     const plat::Ref<plat::Text>& title() const { return title_; }
 
@@ -110,7 +109,6 @@ private:
     void buildHeader(plat::Group& group);
     void buildLine(plat::Group& group, const BoardLayout& layout);
     void buildButtons(plat::Group& parent);
-    void setLimits();
     static void resetProgress();
     void rebuild();
     void onFrame();
@@ -125,10 +123,8 @@ private:
     plat::Ref<plat::Text> title_;
     TextList textList_;
     std::vector<Line> lines_;
-    plat::Ref<plat::Group> dragGroup_;
-    std::unique_ptr<DragScroller> scroller_;
-    plat::Ref<Button> backButton_, resetButton_;
-    std::unique_ptr<ScrollHintArrow> arrow_;
+    DragPage controls_;
+    plat::Ref<Button> resetButton_;
     plat::ListenerId frameListener_ = 0;
     // The alert's answer may come after the screen has gone; it holds this
     // weakly to tell.
