@@ -3,7 +3,6 @@
 #include "core/GameUI.h"
 #include "core/Screen.h"
 #include "core/Utility.h"
-#include "core/storyboard.h"
 #include "platform/Engine.h"
 #include "scene/ScreenBackground.h"
 
@@ -204,25 +203,6 @@ void Scoring::buildControls(plat::Group& parent) {
 
 // --- life of the scene ----------------------------------------------------------
 
-void Scoring::willEnterScene(const SceneEvent&) {
-    trace("willEnterScene()");
-    frameCount_ = 0;
-    stopFrames();
-    frameListener_ = addEnterFrame([this](const plat::FrameEvent&) { onFrame(); });
-}
-
-void Scoring::enterScene(const SceneEvent&) {
-    trace("enterScene()");
-    if (storyboard) storyboard->removeAll();
-    controls_.attach();
-}
-
-void Scoring::exitScene(const SceneEvent&) {
-    trace("exitScene()");
-    stopFrames();
-    controls_.detach();
-}
-
 void Scoring::destroyScene(const SceneEvent&) {
     trace("destroyScene()");
     controls_.destroy();
@@ -233,31 +213,4 @@ void Scoring::destroyScene(const SceneEvent&) {
     if (plat::Group* r = root_.get()) r->removeSelf();
     root_.reset();
     scrollGroup_.reset();
-}
-
-void Scoring::onFrame() {
-    ++frameCount_;
-    if (spinner_) spinner_->update();
-}
-
-void Scoring::stopFrames() {
-    if (frameListener_) removeEnterFrame(frameListener_);
-    frameListener_ = 0;
-}
-
-// --- ways out -------------------------------------------------------------------------
-
-bool Scoring::onBackKeyPress() {
-    goTo("scene.Info");
-    return true;
-}
-
-void Scoring::goTo(const char* sceneName) {
-    if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
-    if (!storyboard) return;
-    if (!storyboard->hasScene(sceneName)) {
-        trace(std::string("no scene ") + sceneName);
-        return;
-    }
-    storyboard->gotoScene(sceneName, SceneOptions{.effect = "fadeOver", .time = LEAVE_MS});
 }

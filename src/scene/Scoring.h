@@ -8,11 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Scene.h"
-#include "game/Spinner.h"
-#include "scene/DragPage.h"
+#include "scene/DragPageScene.h"
 
-class Scoring : public Scene {
+class Scoring : public DragPageScene {
 public:
     static constexpr const char* NAME = "scene.Scoring";
     static constexpr double SPINNER_ALPHA = 0.05;
@@ -21,7 +19,6 @@ public:
     static constexpr double BUTTON_GAP = DragPage::BUTTON_GAP;
     static constexpr double BACK_X = DragPage::BACK_X;
     static constexpr double RULE_FROM = 0.4, RULE_TO = 0.6;  // the closing rule, as parts of the width
-    static constexpr double LEAVE_MS = 200;
     static constexpr std::size_t MAX_LINE_CHARS = 34;
 
     // The page, top to bottom; an empty string is an empty line.
@@ -50,35 +47,20 @@ public:
         std::vector<plat::Ref<plat::DisplayObject>> items_;
     };
 
-    Scoring() : Scene("SCO.scene") {}
+    Scoring() : DragPageScene("SCO.scene", "SCO") {}
 
     void createScene(const SceneEvent& event) override;
-    void willEnterScene(const SceneEvent& event) override;
-    void enterScene(const SceneEvent& event) override;
-    void exitScene(const SceneEvent& event) override;
     void destroyScene(const SceneEvent& event) override;
-    bool onBackKeyPress() override;
 
-    int frameCount() const { return frameCount_; }
     const plat::Ref<plat::Group>& page() const { return scrollGroup_; }
     const std::vector<plat::Ref<plat::Text>>& texts() const { return texts_; }
-    DragScroller* scroller() const { return controls_.scroller(); }
-    ScrollHintArrow* arrow() const { return controls_.arrow(); }
-    const plat::Ref<Button>& backButton() const { return controls_.backButton(); }
 
 private:
     void buildPage(plat::Group& parent);
     void buildControls(plat::Group& parent);
-    void onFrame();
-    void stopFrames();
-    void goTo(const char* sceneName);
 
-    int frameCount_ = 0;
     plat::Ref<plat::Group> root_;
-    std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Group> scrollGroup_;
     TextList textList_;
     std::vector<plat::Ref<plat::Text>> texts_;  // the title first, then every line
-    DragPage controls_;
-    plat::ListenerId frameListener_ = 0;
 };

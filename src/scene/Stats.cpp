@@ -9,7 +9,6 @@
 #include "core/StatsRecord.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
-#include "core/storyboard.h"
 #include "game/BoardLayouts.h"
 #include "platform/Engine.h"
 #include "scene/ScreenBackground.h"
@@ -190,25 +189,6 @@ void Stats::buildButtons(plat::Group& parent) {
 
 // --- life of the scene -------------------------------------------------------------
 
-void Stats::willEnterScene(const SceneEvent&) {
-    trace("willEnterScene()");
-    frameCount_ = 0;
-    stopFrames();
-    frameListener_ = addEnterFrame([this](const plat::FrameEvent&) { onFrame(); });
-}
-
-void Stats::enterScene(const SceneEvent&) {
-    trace("enterScene()");
-    if (storyboard) storyboard->removeAll();
-    controls_.attach();
-}
-
-void Stats::exitScene(const SceneEvent&) {
-    trace("exitScene()");
-    stopFrames();
-    controls_.detach();
-}
-
 void Stats::destroyScene(const SceneEvent&) {
     trace("destroyScene()");
     tearDown();
@@ -228,16 +208,6 @@ void Stats::tearDown() {
     bkgndImage_.reset();
     scrollGroup_.reset();
     title_.reset();
-}
-
-void Stats::onFrame() {
-    ++frameCount_;
-    if (spinner_) spinner_->update();
-}
-
-void Stats::stopFrames() {
-    if (frameListener_) removeEnterFrame(frameListener_);
-    frameListener_ = 0;
 }
 
 // --- reset --------------------------------------------------------------------------
@@ -274,21 +244,4 @@ void Stats::rebuild() {
     tearDown();
     build();
     if (listening) controls_.attach();
-}
-
-// --- ways out -------------------------------------------------------------------------
-
-bool Stats::onBackKeyPress() {
-    goTo("scene.Info");
-    return true;
-}
-
-void Stats::goTo(const char* sceneName) {
-    if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
-    if (!storyboard) return;
-    if (!storyboard->hasScene(sceneName)) {
-        trace(std::string("no scene ") + sceneName);
-        return;
-    }
-    storyboard->gotoScene(sceneName, SceneOptions{.effect = "fadeOver", .time = LEAVE_MS});
 }
