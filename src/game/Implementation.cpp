@@ -8,6 +8,7 @@
 #include "core/CacheManager.h"
 #include "core/DancingText.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
@@ -37,16 +38,8 @@ namespace {
 constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 
 ScreenSize screenSize() {
-    ScreenSize s;
-    if (SCR && SCR->isMeasured()) {
-        s.width = SCR->SCREEN_WIDTH, s.height = SCR->SCREEN_HEIGHT;
-        s.centerX = SCR->SCREEN_CENTER_X, s.centerY = SCR->SCREEN_CENTER_Y;
-    } else if (plat::Engine* e = plat::engine()) {
-        const plat::ContentMetrics& m = e->display().metrics();
-        s.width = m.actualContentWidth, s.height = m.actualContentHeight;
-        s.centerX = m.screenOriginX + s.width / 2, s.centerY = m.screenOriginY + s.height / 2;
-    }
-    return s;
+    const ScreenArea a = measuredScreenArea();
+    return {a.width, a.height, a.centerX, a.centerY};
 }
 
 double safeTop() { return screen ? screen->safe.minY : 0; }

@@ -1,25 +1,11 @@
 #include "scene/MenuBackground.h"
 
-#include "core/ScreenMetrics.h"
+#include "core/MeasuredScreen.h"
 #include "core/TintedBackground.h"
 
 ScreenBox menuScreenBox(const plat::Display& display) {
-    ScreenBox box;
-    const plat::ContentMetrics& m = display.metrics();
-    if (SCR && SCR->isMeasured()) {
-        box.width = SCR->SCREEN_WIDTH;
-        box.height = SCR->SCREEN_HEIGHT;
-        box.centerX = SCR->SCREEN_CENTER_X;
-        box.centerY = SCR->SCREEN_CENTER_Y;
-    } else {
-        box.width = m.actualContentWidth;
-        box.height = m.actualContentHeight;
-        box.centerX = m.screenOriginX + m.actualContentWidth / 2;
-        box.centerY = m.screenOriginY + m.actualContentHeight / 2;
-    }
-    box.top = box.centerY - box.height / 2;
-    box.bottom = box.centerY + box.height / 2;
-    return box;
+    const ScreenArea a = measuredScreenArea(display);
+    return {a.width, a.height, a.centerX, a.centerY, a.minY, a.maxY};
 }
 
 double devicePixelAspect(const plat::Display& display) {
