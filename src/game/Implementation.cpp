@@ -27,20 +27,13 @@
 
 std::unique_ptr<Implementation> Game;
 
-// Screen size as measured by SCR, else by the display itself.
-struct ScreenSize {
-    double width = 480, height = 853, centerX = 240, centerY = 426.5;
-};
-
 namespace {
 
 // The play area: the screen less these margins.
 constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 
-ScreenSize screenSize() {
-    const ScreenArea a = measuredScreenArea();
-    return {a.width, a.height, a.centerX, a.centerY};
-}
+// Screen size as measured by SCR, else by the display itself.
+ScreenArea screenSize() { return measuredScreenArea(); }
 
 double safeTop() { return screen ? screen->safe.minY : 0; }
 
@@ -151,7 +144,7 @@ void Implementation::createLayers(plat::Group& view) {
 void Implementation::createElements() {
     if (!backLayer) return;
     plat::Display& d = plat::engine()->display();
-    const ScreenSize s = screenSize();
+    const ScreenArea s = screenSize();
     parts_->background = newTintedPicture(d, *backLayer, {s.width, s.height, s.centerX, s.centerY});
     parts_->backdrop = std::make_unique<Spinner>(*backLayer, 0.02);
     createTexts(s);
@@ -159,7 +152,7 @@ void Implementation::createElements() {
     createUndoButton(s);
 }
 
-void Implementation::createTexts(const ScreenSize& s) {
+void Implementation::createTexts(const ScreenArea& s) {
     const UserRecord* u = userData();
     DancingText::Params p;
     p.group = statusLayer.get();
@@ -197,7 +190,7 @@ void Implementation::createCounters() {
         parts_->moves = GUI->newTPSMoveDisplay(layer, 464, top + 110, 12, CSH->uiSheet, CSH->smallnumSpriteSpec);
 }
 
-void Implementation::createUndoButton(const ScreenSize& s) {
+void Implementation::createUndoButton(const ScreenArea& s) {
     if (!GUI) return;
     parts_->undo = GUI->makeButton(*statusLayer, "undo64", s.width - 28, 144,
                                    [this](const plat::TouchEvent&) { onUndoPress(); });
@@ -236,7 +229,7 @@ void Implementation::createBoard() {
 void Implementation::fitBoard() {
     plat::Group* layer = playLayer.get();
     if (!layer) return;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = screenSize();
     const double areaW = s.width - 2 * kMarginSide, areaH = s.height - kMarginTop - kMarginBottom;
     const double w = layer->width(), h = layer->height();
     if (w <= 0 || h <= 0) return;
@@ -416,7 +409,7 @@ void Implementation::captureEndGameImage() {
 void Implementation::saveEndGameImage() {
     trace("capsave() begin");
     if (plat::Image* c = capture_.get(); c && c->w > 0) {
-        const ScreenSize s = screenSize();
+        const ScreenArea s = screenSize();
         c->x = s.centerX, c->y = s.centerY;
         c->h = c->h * 480 / c->w;
         c->w = 480;
