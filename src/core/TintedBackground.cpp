@@ -2,6 +2,8 @@
 
 #include "core/UserData.h"
 
+namespace {
+
 void applyScreenTint(plat::DisplayObject& object) {
     if (USR) {
         USR->applyBackgroundTint(object);
@@ -10,8 +12,6 @@ void applyScreenTint(plat::DisplayObject& object) {
     const auto t = UserRecord{}.backgroundTint;
     object.fill = {static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2]), 1};
 }
-
-namespace {
 
 void placeAndTint(plat::DisplayObject& object, const BackgroundPlace& place) {
     object.x = place.centerX;

@@ -8,12 +8,9 @@ struct BackgroundPlace {
     double width = 0, height = 0, centerX = 0, centerY = 0;
 };
 
-// Tints an object by the player's background tint (the default tint
-// before the user data exists).
-void applyScreenTint(plat::DisplayObject& object);
-
-// "images/background.jpg" at the place, tinted; empty when the picture is
-// missing.
+// "images/background.jpg" at the place, tinted by the player's background
+// tint (the default tint before the user data exists); empty when the
+// picture is missing.
 plat::Ref<plat::Image> newTintedPicture(plat::Display& display, plat::Group& parent, const BackgroundPlace& place);
 
 // The tinted picture, or a tinted rectangle of the same place when the

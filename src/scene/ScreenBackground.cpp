@@ -1,6 +1,7 @@
 #include "scene/ScreenBackground.h"
 
 #include "core/ScreenMetrics.h"
+#include "core/TintedBackground.h"
 #include "platform/Engine.h"
 
 ScreenSize screenSize() {

@@ -2,7 +2,6 @@
 // The full-screen backdrop that the menu screens share: the wooden
 // background picture sized to the whole screen and tinted by the player's
 // background tint.
-#include "core/TintedBackground.h"
 #include "platform/Display.h"
 
 struct ScreenSize {

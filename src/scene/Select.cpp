@@ -9,6 +9,7 @@
 #include "core/GameUI.h"
 #include "core/Screen.h"
 #include "core/StatsRecord.h"
+#include "core/TintedBackground.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
