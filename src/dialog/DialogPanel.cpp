@@ -1,28 +1,11 @@
 #include "dialog/DialogPanel.h"
 
 #include "core/CacheManager.h"
-#include "core/ScreenMetrics.h"
-#include "core/UserData.h"
+#include "core/MeasuredScreen.h"
+#include "core/TintedBackground.h"
 #include "platform/Engine.h"
 
-// Size and centre as the screen metrics measure them, so that full-width
-// and full-height objects meet the screen's edges exactly.
-ScreenArea DialogPanel::screenArea() {
-    ScreenArea a;
-    if (SCR && SCR->isMeasured()) {
-        a.width = SCR->SCREEN_WIDTH, a.height = SCR->SCREEN_HEIGHT;
-        a.centerX = SCR->SCREEN_CENTER_X, a.centerY = SCR->SCREEN_CENTER_Y;
-    } else if (plat::Engine* e = plat::engine()) {
-        const plat::ContentMetrics& m = e->display().metrics();
-        a.width = m.actualContentWidth, a.height = m.actualContentHeight;
-        a.centerX = m.screenOriginX + a.width / 2, a.centerY = m.screenOriginY + a.height / 2;
-    } else {
-        a.width = 480, a.height = 853, a.centerX = 240, a.centerY = 426.5;
-    }
-    a.minX = a.centerX - a.width / 2, a.maxX = a.centerX + a.width / 2;
-    a.minY = a.centerY - a.height / 2, a.maxY = a.centerY + a.height / 2;
-    return a;
-}
+ScreenArea DialogPanel::screenArea() { return measuredScreenArea(); }
 
 DialogPanel::DialogPanel(plat::Group& parent, double panelHeight, double alpha)
     : area(screenArea()), height(panelHeight) {
@@ -50,12 +33,8 @@ void DialogPanel::makeBand(plat::Group& parent) {
     panel = d.newGroup(parent);
     panel->y = area.centerY;
     panel->name = "dialog panel";
-    background = d.newImageRect(*panel, "images/background.jpg", area.width, height);
-    if (plat::Image* bg = background.get()) {
-        bg->x = area.centerX;
-        bg->alpha = PANEL_ALPHA;
-        if (USR) USR->applyBackgroundTint(*bg);
-    }
+    background = newTintedPicture(d, *panel, {area.width, height, area.centerX, 0});
+    if (plat::Image* bg = background.get()) bg->alpha = PANEL_ALPHA;
     topBar = makeBar(*panel, "dialogtop", -height / 2);
     bottomBar = makeBar(*panel, "dialogbot", height / 2);
 }

@@ -8,10 +8,12 @@
 #include "core/CacheManager.h"
 #include "core/DancingText.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
+#include "core/TintedBackground.h"
 #include "core/storyboard.h"
 #include "game/Board.h"
 #include "game/BoardViews.h"
@@ -25,28 +27,13 @@
 
 std::unique_ptr<Implementation> Game;
 
-// Screen size as measured by SCR, else by the display itself.
-struct ScreenSize {
-    double width = 480, height = 853, centerX = 240, centerY = 426.5;
-};
-
 namespace {
 
 // The play area: the screen less these margins.
 constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 
-ScreenSize screenSize() {
-    ScreenSize s;
-    if (SCR && SCR->isMeasured()) {
-        s.width = SCR->SCREEN_WIDTH, s.height = SCR->SCREEN_HEIGHT;
-        s.centerX = SCR->SCREEN_CENTER_X, s.centerY = SCR->SCREEN_CENTER_Y;
-    } else if (plat::Engine* e = plat::engine()) {
-        const plat::ContentMetrics& m = e->display().metrics();
-        s.width = m.actualContentWidth, s.height = m.actualContentHeight;
-        s.centerX = m.screenOriginX + s.width / 2, s.centerY = m.screenOriginY + s.height / 2;
-    }
-    return s;
-}
+// Screen size as measured by SCR, else by the display itself.
+ScreenArea screenSize() { return measuredScreenArea(); }
 
 double safeTop() { return screen ? screen->safe.minY : 0; }
 
@@ -157,19 +144,15 @@ void Implementation::createLayers(plat::Group& view) {
 void Implementation::createElements() {
     if (!backLayer) return;
     plat::Display& d = plat::engine()->display();
-    const ScreenSize s = screenSize();
-    parts_->background = d.newImageRect(*backLayer, "images/background.jpg", s.width, s.height);
-    if (plat::Image* bg = parts_->background.get()) {
-        bg->x = s.centerX, bg->y = s.centerY;
-        if (USR) USR->applyBackgroundTint(*bg);
-    }
+    const ScreenArea s = screenSize();
+    parts_->background = newTintedPicture(d, *backLayer, {s.width, s.height, s.centerX, s.centerY});
     parts_->backdrop = std::make_unique<Spinner>(*backLayer, 0.02);
     createTexts(s);
     createCounters();
     createUndoButton(s);
 }
 
-void Implementation::createTexts(const ScreenSize& s) {
+void Implementation::createTexts(const ScreenArea& s) {
     const UserRecord* u = userData();
     DancingText::Params p;
     p.group = statusLayer.get();
@@ -207,7 +190,7 @@ void Implementation::createCounters() {
         parts_->moves = GUI->newTPSMoveDisplay(layer, 464, top + 110, 12, CSH->uiSheet, CSH->smallnumSpriteSpec);
 }
 
-void Implementation::createUndoButton(const ScreenSize& s) {
+void Implementation::createUndoButton(const ScreenArea& s) {
     if (!GUI) return;
     parts_->undo = GUI->makeButton(*statusLayer, "undo64", s.width - 28, 144,
                                    [this](const plat::TouchEvent&) { onUndoPress(); });
@@ -246,7 +229,7 @@ void Implementation::createBoard() {
 void Implementation::fitBoard() {
     plat::Group* layer = playLayer.get();
     if (!layer) return;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = screenSize();
     const double areaW = s.width - 2 * kMarginSide, areaH = s.height - kMarginTop - kMarginBottom;
     const double w = layer->width(), h = layer->height();
     if (w <= 0 || h <= 0) return;
@@ -426,7 +409,7 @@ void Implementation::captureEndGameImage() {
 void Implementation::saveEndGameImage() {
     trace("capsave() begin");
     if (plat::Image* c = capture_.get(); c && c->w > 0) {
-        const ScreenSize s = screenSize();
+        const ScreenArea s = screenSize();
         c->x = s.centerX, c->y = s.centerY;
         c->h = c->h * 480 / c->w;
         c->w = 480;

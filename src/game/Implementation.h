@@ -27,7 +27,7 @@ class SevenDigitDisplay;
 class SoundPlayer;
 class TPSMoveDisplay;
 class TPSTimeDisplay;
-struct ScreenSize;
+struct ScreenArea;
 
 // One row of the result table.
 struct GameResult {
@@ -135,9 +135,9 @@ private:
     void reset();
     void createLayers(plat::Group& view);
     void createElements();
-    void createTexts(const ScreenSize& s);
+    void createTexts(const ScreenArea& s);
     void createCounters();
-    void createUndoButton(const ScreenSize& s);
+    void createUndoButton(const ScreenArea& s);
     void createBoard();
     void fitBoard();
     void stepAfterGameOver();

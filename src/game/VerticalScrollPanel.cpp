@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ScrollLimit.h"
 #include "platform/Engine.h"
 
 // --- momentum -----------------------------------------------------------
@@ -81,7 +82,7 @@ void VerticalScrollPanel::recalcLimits() {
     plat::Engine* e = plat::engine();
     const double contentHeight = e ? e->display().metrics().contentHeight : 0.0;
     const double h = getHeight();
-    minScrollY = h > contentHeight ? contentHeight - h : 0.0;
+    minScrollY = lowestScrollY(h, 0, contentHeight);
 }
 
 double VerticalScrollPanel::clamp(double y) const { return std::clamp(y, minScrollY, maxScrollY); }

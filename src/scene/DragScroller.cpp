@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/ScrollLimit.h"
 #include "platform/Engine.h"
 
 double DragScroller::lowerLimit(double pageHeight, double screenHeight, double screenBottom, double buttonsTop) {
     const double bottomBand = (screenBottom - buttonsTop) + BOTTOM_MARGIN;
-    if (pageHeight + bottomBand > screenHeight) return screenHeight - (pageHeight + bottomBand);
-    return 0;
+    return lowestScrollY(pageHeight + bottomBand, 0, screenHeight);
 }
 
 DragScroller::DragScroller(plat::Group& parent, plat::Ref<plat::Group> page, double centerX, double centerY,

@@ -1,25 +1,11 @@
 #include "scene/MenuBackground.h"
 
-#include "core/ScreenMetrics.h"
-#include "core/UserData.h"
+#include "core/MeasuredScreen.h"
+#include "core/TintedBackground.h"
 
 ScreenBox menuScreenBox(const plat::Display& display) {
-    ScreenBox box;
-    const plat::ContentMetrics& m = display.metrics();
-    if (SCR && SCR->isMeasured()) {
-        box.width = SCR->SCREEN_WIDTH;
-        box.height = SCR->SCREEN_HEIGHT;
-        box.centerX = SCR->SCREEN_CENTER_X;
-        box.centerY = SCR->SCREEN_CENTER_Y;
-    } else {
-        box.width = m.actualContentWidth;
-        box.height = m.actualContentHeight;
-        box.centerX = m.screenOriginX + m.actualContentWidth / 2;
-        box.centerY = m.screenOriginY + m.actualContentHeight / 2;
-    }
-    box.top = box.centerY - box.height / 2;
-    box.bottom = box.centerY + box.height / 2;
-    return box;
+    const ScreenArea a = measuredScreenArea(display);
+    return {a.width, a.height, a.centerX, a.centerY, a.minY, a.maxY};
 }
 
 double devicePixelAspect(const plat::Display& display) {
@@ -29,17 +15,5 @@ double devicePixelAspect(const plat::Display& display) {
 
 plat::Ref<plat::DisplayObject> newMenuBackground(plat::Display& display, plat::Group& parent) {
     const ScreenBox s = menuScreenBox(display);
-    plat::Ref<plat::DisplayObject> back = display.newImageRect(parent, "images/background.jpg", s.width, s.height);
-    if (!back) back = display.newRect(parent, 0, 0, s.width, s.height);
-    if (plat::DisplayObject* b = back.get()) {
-        b->x = s.centerX;
-        b->y = s.centerY;
-        if (USR) {
-            USR->applyBackgroundTint(*b);
-        } else {
-            const auto t = UserRecord{}.backgroundTint;
-            b->fill = {static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2]), 1};
-        }
-    }
-    return back;
+    return newTintedBackground(display, parent, {s.width, s.height, s.centerX, s.centerY});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameUI.h"
+#include "core/ScrollLimit.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
@@ -86,7 +87,7 @@ void MoreGames::computeLimits() {
     const ScreenBox s = menuScreenBox(plat::engine()->display());
     const double height = group->height();
     maxY_ = s.top;
-    minY_ = height + kBottomRoom > s.height ? s.top + s.height - (height + kBottomRoom) : s.top;
+    minY_ = lowestScrollY(height + kBottomRoom, s.top, s.height);
 }
 
 void MoreGames::createUi(plat::Group& parent) {

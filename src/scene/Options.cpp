@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/GameUI.h"
 #include "core/Screen.h"
+#include "core/TintedBackground.h"
 #include "core/UserData.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
@@ -114,17 +115,8 @@ void Options::createScene(const SceneEvent&) {
 }
 
 void Options::createBackground(plat::Group& parent) {
-    plat::Display& display = plat::engine()->display();
     const ScreenArea s = screenArea();
-    plat::Ref<plat::DisplayObject> back = display.newImageRect(parent, "images/background.jpg", s.width, s.height);
-    // Without the picture the tint alone still gives the screen its colour.
-    if (!back) back = display.newRect(parent, 0, 0, s.width, s.height);
-    if (plat::DisplayObject* b = back.get()) {
-        b->x = s.centerX;
-        b->y = s.centerY;
-        if (USR) USR->applyBackgroundTint(*b);
-    }
-    bkgndImage_ = back;
+    bkgndImage_ = newTintedBackground(plat::engine()->display(), parent, {s.width, s.height, s.centerX, s.centerY});
 }
 
 // Returns the lower edge of the title.

@@ -1,7 +1,7 @@
 #include "scene/Redo.h"
 
 #include "dialog/DialogPanel.h"
-#include "core/UserData.h"
+#include "core/TintedBackground.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
@@ -16,12 +16,7 @@ void Redo::createScene(const SceneEvent&) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
     const ScreenArea s = DialogPanel::screenArea();
-    background_ = e->display().newImageRect(*view, "images/background.jpg", s.width, s.height);
-    if (plat::Image* bg = background_.get()) {
-        bg->x = s.centerX;
-        bg->y = s.centerY;
-        if (USR) USR->applyBackgroundTint(*bg);
-    }
+    background_ = newTintedPicture(e->display(), *view, {s.width, s.height, s.centerX, s.centerY});
 }
 
 void Redo::willEnterScene(const SceneEvent&) {

@@ -3,7 +3,6 @@
 #include "core/GameUI.h"
 #include "core/Screen.h"
 #include "core/Utility.h"
-#include "core/storyboard.h"
 #include "platform/Engine.h"
 #include "scene/ScreenBackground.h"
 
@@ -14,8 +13,6 @@ void trace(const std::string& message) {
 }
 
 double safeTop() { return screen ? screen->safe.minY : 0; }
-double safeBottom() { return screen ? screen->safe.maxY : screenSize().height; }
-double screenBottom() { return screen ? screen->maxY : screenSize().height; }
 
 }  // namespace
 
@@ -163,7 +160,7 @@ void Scoring::createScene(const SceneEvent&) {
     spinner_ = std::make_unique<Spinner>(root, SPINNER_ALPHA);
     buildPage(root);
     buildControls(root);
-    setLimits();
+    controls_.setLimits();
 }
 
 void Scoring::buildPage(plat::Group& parent) {
@@ -196,67 +193,19 @@ void Scoring::buildPage(plat::Group& parent) {
 }
 
 void Scoring::buildControls(plat::Group& parent) {
-    plat::Engine* e = plat::engine();
-    const ScreenSize s = screenSize();
+    controls_.makeScroller(parent, scrollGroup_);
+    if (!GUI || !controls_.dragGroup()) return;
     // The drag surface lies under the back button in the same group, so the
     // button keeps its own touches.
-    dragGroup_ = e->display().newGroup(parent);
-    scroller_ = std::make_unique<DragScroller>(*dragGroup_, scrollGroup_, s.centerX, s.centerY, s.width, s.height);
-    scroller_->onDrag = [this](double offset) {
-        if (arrow_) arrow_->follow(offset);
-    };
-    if (!GUI) return;
-    const double y = safeBottom() - BUTTON_GAP;
-    backButton_ = GUI->makeButton(*dragGroup_, "back64", BACK_X, y, [this](const plat::TouchEvent&) {
-        goTo("scene.Options");
-    });
-    double side = 64;
-    if (Button* b = backButton_.get()) {
-        if (plat::DisplayObject* o = b->object().get()) side = o->width();
-    }
-    arrow_ = std::make_unique<ScrollHintArrow>(parent, s.centerX, y, side);
-    arrow_->start();
-}
-
-void Scoring::setLimits() {
-    plat::Group* page = scrollGroup_.get();
-    if (!scroller_ || !page) return;
-    double buttonsTop = safeBottom() - BUTTON_GAP - 32;
-    if (Button* b = backButton_.get()) {
-        if (plat::DisplayObject* o = b->object().get()) buttonsTop = o->y - o->height() / 2;
-    }
-    scroller_->setLimits(DragScroller::lowerLimit(page->height(), screenSize().height, screenBottom(), buttonsTop),
-                         0);
+    controls_.makeBackButton(*controls_.dragGroup(), [this] { goTo("scene.Options"); });
+    controls_.makeArrow(parent);
 }
 
 // --- life of the scene ----------------------------------------------------------
 
-void Scoring::willEnterScene(const SceneEvent&) {
-    trace("willEnterScene()");
-    frameCount_ = 0;
-    stopFrames();
-    frameListener_ = addEnterFrame([this](const plat::FrameEvent&) { onFrame(); });
-}
-
-void Scoring::enterScene(const SceneEvent&) {
-    trace("enterScene()");
-    if (storyboard) storyboard->removeAll();
-    if (scroller_) scroller_->attach();
-}
-
-void Scoring::exitScene(const SceneEvent&) {
-    trace("exitScene()");
-    stopFrames();
-    if (scroller_) scroller_->detach();
-}
-
 void Scoring::destroyScene(const SceneEvent&) {
     trace("destroyScene()");
-    if (arrow_) arrow_->destroy();
-    arrow_.reset();
-    if (GUI) GUI->destroyButton(backButton_);
-    backButton_.reset();
-    scroller_.reset();
+    controls_.destroy();
     textList_.wipe();
     texts_.clear();
     if (spinner_) spinner_->destroy();
@@ -264,32 +213,4 @@ void Scoring::destroyScene(const SceneEvent&) {
     if (plat::Group* r = root_.get()) r->removeSelf();
     root_.reset();
     scrollGroup_.reset();
-    dragGroup_.reset();
-}
-
-void Scoring::onFrame() {
-    ++frameCount_;
-    if (spinner_) spinner_->update();
-}
-
-void Scoring::stopFrames() {
-    if (frameListener_) removeEnterFrame(frameListener_);
-    frameListener_ = 0;
-}
-
-// --- ways out -------------------------------------------------------------------------
-
-bool Scoring::onBackKeyPress() {
-    goTo("scene.Info");
-    return true;
-}
-
-void Scoring::goTo(const char* sceneName) {
-    if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
-    if (!storyboard) return;
-    if (!storyboard->hasScene(sceneName)) {
-        trace(std::string("no scene ") + sceneName);
-        return;
-    }
-    storyboard->gotoScene(sceneName, SceneOptions{.effect = "fadeOver", .time = LEAVE_MS});
 }

@@ -8,23 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Scene.h"
-#include "game/Spinner.h"
-#include "scene/DragScroller.h"
-#include "scene/ScrollHintArrow.h"
+#include "scene/DragPageScene.h"
 
-class Button;
-
-class Scoring : public Scene {
+class Scoring : public DragPageScene {
 public:
     static constexpr const char* NAME = "scene.Scoring";
     static constexpr double SPINNER_ALPHA = 0.05;
     static constexpr double TITLE_SIZE = 36, TITLE_GAP = 32;  // below the top of the safe area
     static constexpr double TEXT_TOP_GAP = 36;                // first line below the title
-    static constexpr double BUTTON_GAP = 40;  // button centres above the bottom of the safe area
-    static constexpr double BACK_X = 40;
+    static constexpr double BUTTON_GAP = DragPage::BUTTON_GAP;
+    static constexpr double BACK_X = DragPage::BACK_X;
     static constexpr double RULE_FROM = 0.4, RULE_TO = 0.6;  // the closing rule, as parts of the width
-    static constexpr double LEAVE_MS = 200;
     static constexpr std::size_t MAX_LINE_CHARS = 34;
 
     // The page, top to bottom; an empty string is an empty line.
@@ -53,39 +47,20 @@ public:
         std::vector<plat::Ref<plat::DisplayObject>> items_;
     };
 
-    Scoring() : Scene("SCO.scene") {}
+    Scoring() : DragPageScene("SCO.scene", "SCO") {}
 
     void createScene(const SceneEvent& event) override;
-    void willEnterScene(const SceneEvent& event) override;
-    void enterScene(const SceneEvent& event) override;
-    void exitScene(const SceneEvent& event) override;
     void destroyScene(const SceneEvent& event) override;
-    bool onBackKeyPress() override;
 
-    int frameCount() const { return frameCount_; }
     const plat::Ref<plat::Group>& page() const { return scrollGroup_; }
     const std::vector<plat::Ref<plat::Text>>& texts() const { return texts_; }
-    DragScroller* scroller() const { return scroller_.get(); }
-    ScrollHintArrow* arrow() const { return arrow_.get(); }
-    const plat::Ref<Button>& backButton() const { return backButton_; }
 
 private:
     void buildPage(plat::Group& parent);
     void buildControls(plat::Group& parent);
-    void setLimits();
-    void onFrame();
-    void stopFrames();
-    void goTo(const char* sceneName);
 
-    int frameCount_ = 0;
     plat::Ref<plat::Group> root_;
-    std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Group> scrollGroup_;
     TextList textList_;
     std::vector<plat::Ref<plat::Text>> texts_;  // the title first, then every line
-    plat::Ref<plat::Group> dragGroup_;
-    std::unique_ptr<DragScroller> scroller_;
-    plat::Ref<Button> backButton_;
-    std::unique_ptr<ScrollHintArrow> arrow_;
-    plat::ListenerId frameListener_ = 0;
 };

@@ -11,10 +11,6 @@ struct ScreenSize {
 // SCR's measured screen, else the display's actual content area.
 ScreenSize screenSize();
 
-// Tints an object by the player's background tint (the default tint
-// before the user data exists).
-void applyScreenTint(plat::DisplayObject& object);
-
 // "images/background.jpg" at full-screen size, centred and tinted; a
 // plain tinted rectangle when the picture is missing. Empty without an
 // engine.

@@ -9,6 +9,7 @@
 #include "core/GameUI.h"
 #include "core/Screen.h"
 #include "core/StatsRecord.h"
+#include "core/TintedBackground.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
@@ -201,14 +202,9 @@ void Select::createHeader() {
 
     // A second copy of the background covers the strip above the list, so
     // rows that scroll up disappear under it.
-    auto image = display.newImageRect(*header, "images/background.jpg", s.width, s.height);
-    if (!image) headerImage_ = display.newRect(*header, 0, 0, s.width, s.height);
-    else headerImage_ = image;
+    headerImage_ = newTintedBackground(display, *header, {s.width, s.height, s.centerX, headerHeight_});
     if (plat::DisplayObject* h = headerImage_.get()) {
         h->anchorY = 1;
-        h->x = s.centerX;
-        h->y = headerHeight_;
-        applyScreenTint(*h);
         // The strip is the header's: a tap on it reaches no row hidden below
         // it and counts as a tap on the spacer row at the top of the list.
         h->onTap = [this](const plat::TapEvent&) {

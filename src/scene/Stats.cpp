@@ -9,7 +9,6 @@
 #include "core/StatsRecord.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
-#include "core/storyboard.h"
 #include "game/BoardLayouts.h"
 #include "platform/Engine.h"
 #include "scene/ScreenBackground.h"
@@ -24,8 +23,6 @@ void trace(const std::string& message) {
 }
 
 double safeTop() { return screen ? screen->safe.minY : 0; }
-double safeBottom() { return screen ? screen->safe.maxY : screenSize().height; }
-double screenBottom() { return screen ? screen->maxY : screenSize().height; }
 
 double anchorFor(plat::TextAlign align) {
     switch (align) {
@@ -129,14 +126,9 @@ void Stats::build() {
     bkgndImage_ = newScreenBackground(root);
     spinner_ = std::make_unique<Spinner>(root, SPINNER_ALPHA);
     buildList(root);
-    dragGroup_ = display.newGroup(root);
-    const ScreenSize s = screenSize();
-    scroller_ = std::make_unique<DragScroller>(*dragGroup_, scrollGroup_, s.centerX, s.centerY, s.width, s.height);
-    scroller_->onDrag = [this](double offset) {
-        if (arrow_) arrow_->follow(offset);
-    };
+    controls_.makeScroller(root, scrollGroup_);
     buildButtons(root);
-    setLimits();
+    controls_.setLimits();
 }
 
 void Stats::buildList(plat::Group& parent) {
@@ -189,52 +181,13 @@ void Stats::buildLine(plat::Group& group, const BoardLayout& layout) {
 
 void Stats::buildButtons(plat::Group& parent) {
     if (!GUI) return;
-    const ScreenSize s = screenSize();
-    const double y = safeBottom() - BUTTON_GAP;
-    backButton_ = GUI->makeButton(parent, "back64", BACK_X, y, [this](const plat::TouchEvent&) {
-        goTo("scene.Options");
-    });
-    resetButton_ = GUI->makeButton(parent, "reset96x48", s.width - RESET_RIGHT_GAP, y,
+    controls_.makeBackButton(parent, [this] { goTo("scene.Options"); });
+    resetButton_ = GUI->makeButton(parent, "reset96x48", screenSize().width - RESET_RIGHT_GAP, DragPage::buttonsY(),
                                    [this](const plat::TouchEvent&) { askReset(); });
-    double side = 64;
-    if (Button* b = backButton_.get()) {
-        if (plat::DisplayObject* o = b->object().get()) side = o->width();
-    }
-    arrow_ = std::make_unique<ScrollHintArrow>(parent, s.centerX, y, side);
-    arrow_->start();
-}
-
-void Stats::setLimits() {
-    plat::Group* list = scrollGroup_.get();
-    if (!scroller_ || !list) return;
-    double buttonsTop = safeBottom() - BUTTON_GAP - 32;
-    if (Button* b = backButton_.get()) {
-        if (plat::DisplayObject* o = b->object().get()) buttonsTop = o->y - o->height() / 2;
-    }
-    scroller_->setLimits(DragScroller::lowerLimit(list->height(), screenSize().height, screenBottom(), buttonsTop),
-                         0);
+    controls_.makeArrow(parent);
 }
 
 // --- life of the scene -------------------------------------------------------------
-
-void Stats::willEnterScene(const SceneEvent&) {
-    trace("willEnterScene()");
-    frameCount_ = 0;
-    stopFrames();
-    frameListener_ = addEnterFrame([this](const plat::FrameEvent&) { onFrame(); });
-}
-
-void Stats::enterScene(const SceneEvent&) {
-    trace("enterScene()");
-    if (storyboard) storyboard->removeAll();
-    if (scroller_) scroller_->attach();
-}
-
-void Stats::exitScene(const SceneEvent&) {
-    trace("exitScene()");
-    stopFrames();
-    if (scroller_) scroller_->detach();
-}
 
 void Stats::destroyScene(const SceneEvent&) {
     trace("destroyScene()");
@@ -242,15 +195,9 @@ void Stats::destroyScene(const SceneEvent&) {
 }
 
 void Stats::tearDown() {
-    if (arrow_) arrow_->destroy();
-    arrow_.reset();
-    if (GUI) {
-        GUI->destroyButton(backButton_);
-        GUI->destroyButton(resetButton_);
-    }
-    backButton_.reset();
+    controls_.destroy();
+    if (GUI) GUI->destroyButton(resetButton_);
     resetButton_.reset();
-    scroller_.reset();
     textList_.wipe();
     lines_.clear();
     if (spinner_) spinner_->destroy();
@@ -261,17 +208,6 @@ void Stats::tearDown() {
     bkgndImage_.reset();
     scrollGroup_.reset();
     title_.reset();
-    dragGroup_.reset();
-}
-
-void Stats::onFrame() {
-    ++frameCount_;
-    if (spinner_) spinner_->update();
-}
-
-void Stats::stopFrames() {
-    if (frameListener_) removeEnterFrame(frameListener_);
-    frameListener_ = 0;
 }
 
 // --- reset --------------------------------------------------------------------------
@@ -302,26 +238,10 @@ void Stats::resetProgress() {
 
 void Stats::rebuild() {
     // The whole screen again, from the top of the list.
-    const bool listening = scroller_ && scroller_->isAttached();
-    if (scroller_) scroller_->detach();
+    DragScroller* scroller = controls_.scroller();
+    const bool listening = scroller && scroller->isAttached();
+    controls_.detach();
     tearDown();
     build();
-    if (listening && scroller_) scroller_->attach();
-}
-
-// --- ways out -------------------------------------------------------------------------
-
-bool Stats::onBackKeyPress() {
-    goTo("scene.Info");
-    return true;
-}
-
-void Stats::goTo(const char* sceneName) {
-    if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
-    if (!storyboard) return;
-    if (!storyboard->hasScene(sceneName)) {
-        trace(std::string("no scene ") + sceneName);
-        return;
-    }
-    storyboard->gotoScene(sceneName, SceneOptions{.effect = "fadeOver", .time = LEAVE_MS});
+    if (listening) controls_.attach();
 }

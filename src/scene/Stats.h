@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Scene.h"
-#include "game/Spinner.h"
-#include "scene/DragScroller.h"
-#include "scene/ScrollHintArrow.h"
+#include "scene/DragPageScene.h"
 
 struct BoardLayout;
 struct StatsRecord;
 class Button;
 
-class Stats : public Scene {
+class Stats : public DragPageScene {
 public:
     static constexpr const char* NAME = "scene.Stats";
     static constexpr const char* RESET_TITLE = "RESET PROGRESS";
@@ -27,9 +24,8 @@ public:
     static constexpr double SPINNER_ALPHA = 0.05;
     static constexpr double TITLE_SIZE = 36, TITLE_GAP = 32;  // below the top of the safe area
     static constexpr double LIST_TOP = 120;
-    static constexpr double BUTTON_GAP = 40;   // button centres above the bottom of the safe area
-    static constexpr double BACK_X = 40, RESET_RIGHT_GAP = 54;
-    static constexpr double LEAVE_MS = 200;
+    static constexpr double BUTTON_GAP = DragPage::BUTTON_GAP;
+    static constexpr double BACK_X = DragPage::BACK_X, RESET_RIGHT_GAP = 54;
 
     // Column places: left edge of the names, right edges of the numbers,
     // centre of the stars.
@@ -82,24 +78,16 @@ public:
         plat::Ref<plat::Sprite> stars = {};
     };
 
-    Stats() : Scene("STA.scene") {}
+    Stats() : DragPageScene("STA.scene", "STA") {}
 
     void createScene(const SceneEvent& event) override;
-    void willEnterScene(const SceneEvent& event) override;
-    void enterScene(const SceneEvent& event) override;
-    void exitScene(const SceneEvent& event) override;
     void destroyScene(const SceneEvent& event) override;
-    bool onBackKeyPress() override;
 
     // The reset button's action: asks before anything is cleared.
     void askReset();
 
-    int frameCount() const { return frameCount_; }
     const std::vector<Line>& lines() const { return lines_; }
     const plat::Ref<plat::Group>& list() const { return scrollGroup_; }
-    DragScroller* scroller() const { return scroller_.get(); }
-    ScrollHintArrow* arrow() const { return arrow_.get(); }
-    const plat::Ref<Button>& backButton() const { return backButton_; }
     const plat::Ref<Button>& resetButton() const { return resetButton_; }
     const plat::Ref<plat::Text>& title() const { return title_; }
 
@@ -110,26 +98,16 @@ private:
     void buildHeader(plat::Group& group);
     void buildLine(plat::Group& group, const BoardLayout& layout);
     void buildButtons(plat::Group& parent);
-    void setLimits();
     static void resetProgress();
     void rebuild();
-    void onFrame();
-    void stopFrames();
-    void goTo(const char* sceneName);
 
-    int frameCount_ = 0;
     plat::Ref<plat::Group> root_;
     plat::Ref<plat::DisplayObject> bkgndImage_;
-    std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Group> scrollGroup_;
     plat::Ref<plat::Text> title_;
     TextList textList_;
     std::vector<Line> lines_;
-    plat::Ref<plat::Group> dragGroup_;
-    std::unique_ptr<DragScroller> scroller_;
-    plat::Ref<Button> backButton_, resetButton_;
-    std::unique_ptr<ScrollHintArrow> arrow_;
-    plat::ListenerId frameListener_ = 0;
+    plat::Ref<Button> resetButton_;
     // The alert's answer may come after the screen has gone; it holds this
     // weakly to tell.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -1,0 +1,19 @@
+#pragma once
+// The wooden background picture, tinted by the player's background tint:
+// the screens' backdrops and the dialog band all build it the same way.
+#include "platform/Display.h"
+
+// Size and centre of a tinted background.
+struct BackgroundPlace {
+    double width = 0, height = 0, centerX = 0, centerY = 0;
+};
+
+// "images/background.jpg" at the place, tinted by the player's background
+// tint (the default tint before the user data exists); empty when the
+// picture is missing.
+plat::Ref<plat::Image> newTintedPicture(plat::Display& display, plat::Group& parent, const BackgroundPlace& place);
+
+// The tinted picture, or a tinted rectangle of the same place when the
+// picture is missing.
+plat::Ref<plat::DisplayObject> newTintedBackground(plat::Display& display, plat::Group& parent,
+                                                   const BackgroundPlace& place);
