@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
@@ -76,9 +75,10 @@ Select::BestLines Select::bestLines(const StatsRecord& stats) {
     lines.left = stats.bestScore > 0 ? std::to_string(stats.bestScore) + " left" : "? left";
     lines.moves = stats.bestMoves > 0 ? std::to_string(stats.bestMoves) + " moves" : "? moves";
     if (stats.bestTicks > 0) {
-        char buffer[48];
-        std::snprintf(buffer, sizeof buffer, "%.1f seconds", stats.bestTicks / 30.0);
-        lines.time = buffer;
+        // Cut (not rounded) to tenths, so the list shows the same time as the
+        // game-over overlay and the statistics screen.
+        const int tenths = stats.bestTicks / 3;
+        lines.time = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " seconds";
     } else {
         lines.time = "? seconds";
     }

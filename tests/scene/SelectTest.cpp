@@ -63,6 +63,9 @@ TEST_F(SelectTest, BestLinesForRecordedAndUnplayedBoards) {
          {"1 left", "11 moves", "1.5 seconds"}},
         {{.games = 1, .bestScore = 5, .bestTicks = 1234, .bestStars = 0, .bestMoves = 7},
          {"5 left", "7 moves", "41.1 seconds"}},
+        // 5.87 seconds: cut to 5.8 like the game-over overlay, not rounded to 5.9.
+        {{.games = 1, .bestScore = 3, .bestTicks = 176, .bestStars = 1, .bestMoves = 8},
+         {"3 left", "8 moves", "5.8 seconds"}},
     };
     for (const Case& c : cases) {
         const Select::BestLines got = Select::bestLines(c.stats);
