@@ -192,7 +192,9 @@ void Implementation::createCounters() {
 
 void Implementation::createUndoButton(const ScreenArea& s) {
     if (!GUI) return;
-    parts_->undo = GUI->makeButton(*statusLayer, "undo64", s.width - 28, 144,
+    // Below the safe top like the displays above it, so a notch does not push
+    // the move count onto the button.
+    parts_->undo = GUI->makeButton(*statusLayer, "undo64", s.width - 28, safeTop() + 144,
                                    [this](const plat::TouchEvent&) { onUndoPress(); });
     if (Button* b = parts_->undo.get()) {
         b->baseScale = 0.6;

@@ -388,3 +388,18 @@ TEST_F(GameTest, CheatUndoesWithoutTheChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a screen with a notch the undo button moves down with the displays, so
+// it stays clear of the move count.
+TEST_F(GameTest, UndoButtonFollowsTheSafeTop) {
+    screen->safe.minY = 36;
+    startGame("triangle12_2343");
+    plat::DisplayObject* o = Game->undoButton()->object().get();
+    double x = 0, y = 0;
+    o->localToContent(0, 0, x, y);
+    EXPECT_DOUBLE_EQ(y, 36 + 144);
+}
+
+}  // namespace
