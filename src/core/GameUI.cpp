@@ -92,3 +92,18 @@ std::unique_ptr<TPSMoveDisplay> GameUI::newTPSMoveDisplay(plat::Group& group, do
                                                           plat::SpriteSequence spec) {
     return std::make_unique<TPSMoveDisplay>(group, x2, yc, dx, std::move(sheet), std::move(spec));
 }
+
+plat::Ref<plat::Text> GameUI::newUiText(plat::Group& parent, const std::string& text, double x, double y,
+                                        double size, plat::TextAlign align, double wrapWidth) {
+    plat::Engine* e = plat::engine();
+    if (!e) return {};
+    plat::TextOptions o;
+    o.text = text;
+    o.x = x;
+    o.y = y;
+    o.width = wrapWidth;
+    o.font = uiFontName;
+    o.fontSize = size;
+    o.align = align;
+    return e->display().newText(parent, o);
+}

@@ -25,6 +25,11 @@ public:
 
     void preload() {}
 
+    // A plain text in the interface font; empty without a running engine.
+    static plat::Ref<plat::Text> newUiText(plat::Group& parent, const std::string& text, double x, double y,
+                                           double size, plat::TextAlign align = plat::TextAlign::Left,
+                                           double wrapWidth = 0);
+
     // An image button: "images/..." names an image file at its natural
     // size, anything else a UI sheet frame at the frame's size. Empty when
     // the image or frame does not exist.

@@ -49,14 +49,7 @@ double rightEdge(const plat::Text& t) { return t.x + t.width() * t.xScale; }
 
 plat::Ref<plat::Text> newLeftText(plat::Group& parent, const std::string& text, double size, double x,
                                   double y) {
-    plat::TextOptions o;
-    o.text = text;
-    o.x = x;
-    o.y = y;
-    o.font = GameUI::uiFontName;
-    o.fontSize = size;
-    o.align = plat::TextAlign::Left;
-    auto t = plat::engine()->display().newText(parent, o);
+    auto t = GameUI::newUiText(parent, text, x, y, size);
     if (plat::Text* p = t.get()) {
         p->anchorX = 0;
         p->fill = kWhite;

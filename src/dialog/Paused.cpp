@@ -42,14 +42,7 @@ void Paused::createScene(const SceneEvent&) {
 }
 
 void Paused::createTitle(plat::Group& parent) {
-    plat::TextOptions o;
-    o.text = "PAUSED";
-    o.x = panel_->area.centerX;
-    o.y = kTitleY;
-    o.font = GameUI::uiFontName;
-    o.fontSize = kTitleSize;
-    o.align = plat::TextAlign::Center;
-    title_ = plat::engine()->display().newText(parent, o);
+    title_ = GameUI::newUiText(parent, "PAUSED", panel_->area.centerX, kTitleY, kTitleSize, plat::TextAlign::Center);
 }
 
 void Paused::createButtons(plat::Group& parent) {

@@ -57,13 +57,7 @@ void Info::createScene(const SceneEvent&) {
 
 plat::Ref<plat::Text> Info::newLabel(plat::Group& parent, const std::string& text, double size, double x, double y,
                                      double alpha) {
-    plat::TextOptions o;
-    o.text = text;
-    o.x = x;
-    o.y = y;
-    o.font = GameUI::uiFontName;
-    o.fontSize = size;
-    plat::Ref<plat::Text> label = plat::engine()->display().newText(parent, o);
+    plat::Ref<plat::Text> label = GameUI::newUiText(parent, text, x, y, size);
     if (plat::Text* t = label.get()) {
         t->fill = {1, 1, 1, 1};
         t->alpha = alpha;

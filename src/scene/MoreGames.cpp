@@ -54,13 +54,7 @@ void MoreGames::createScrollGroup(plat::Group& parent, const std::vector<AdSpec>
     if (!group) return;
     const ScreenBox s = menuScreenBox(display);
     group->y = s.top;
-    plat::TextOptions o;
-    o.text = TITLE;
-    o.x = s.centerX;
-    o.y = kTitleY;
-    o.font = GameUI::uiFontName;
-    o.fontSize = kTitleSize;
-    title_ = display.newText(*group, o);
+    title_ = GameUI::newUiText(*group, TITLE, s.centerX, kTitleY, kTitleSize);
     if (plat::Text* t = title_.get()) t->fill = {1, 1, 1, 1};
 
     const Geometry g = geometryFor(devicePixelAspect(display));

@@ -78,15 +78,7 @@ void setAlpha(const plat::Ref<Button>& button, bool on) {
 
 plat::Ref<plat::Text> newText(plat::Group& parent, const std::string& text, double x, double y, double size,
                               double wrap = 0) {
-    plat::TextOptions o;
-    o.text = text;
-    o.x = x;
-    o.y = y;
-    o.width = wrap;
-    o.font = GameUI::uiFontName;
-    o.fontSize = size;
-    o.align = plat::TextAlign::Center;
-    return plat::engine()->display().newText(parent, o);
+    return GameUI::newUiText(parent, text, x, y, size, plat::TextAlign::Center, wrap);
 }
 
 // x of button i of n, `spacing` apart, the row centred on cx.
