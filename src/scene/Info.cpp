@@ -161,6 +161,7 @@ void Info::destroyScene(const SceneEvent&) {
 }
 
 bool Info::onBackKeyPress() {
+    if (sceneChangeRunning()) return true;
     go("scene.Title", "fadeOver");
     return true;
 }

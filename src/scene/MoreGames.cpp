@@ -162,6 +162,7 @@ bool MoreGames::drag(const plat::TouchEvent& event) {
 }
 
 bool MoreGames::onBackKeyPress() {
+    if (sceneChangeRunning()) return true;
     leave(DEFAULT_BACK);
     return true;
 }
