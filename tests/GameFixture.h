@@ -30,6 +30,7 @@ protected:
         std::uint64_t seed = 3;
         int pixelWidth = 540;
         int pixelHeight = 960;
+        plat::Insets safeArea = {};  // emulated insets in pixels (a notch)
     };
 
     void TearDown() override { stop(); }
@@ -41,6 +42,7 @@ protected:
         plat::EngineOptions options = headlessOptions(files, run.seed);
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
+        options.safeArea = run.safeArea;
         engine = std::make_unique<plat::Engine>(options);
     }
     // The whole game on a fresh engine, its console output captured, settled

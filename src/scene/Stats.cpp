@@ -138,7 +138,9 @@ void Stats::buildList(plat::Group& parent) {
                                                            .align = plat::TextAlign::Center});
     if (plat::Text* t = title_.get()) t->fill = {1, 1, 1, 1};
 
+    // The headers keep their distance below the title, notch or not.
     textList_ = TextList{};
+    textList_.y = safeTop() + LIST_TOP;
     buildHeader(group);
     lines_.clear();
     lines_.reserve(static_cast<std::size_t>(BoardLayouts::count()));
