@@ -99,6 +99,49 @@ TEST_F(GameOverAudioTest, OnePegLeftShowsTheResultTheRecordsAndThreeBadges) {
     EXPECT_TRUE(screenshot("gameover.png"));
 }
 
+// Nothing drawn off the screen: a two-digit score's badge moves in as far as
+// it takes on the phone and the tablet, and the tablet's wide capture moves
+// right until its frame is on the screen.
+TEST_F(GameOverTest, BadgeAndThumbnailStayOnTheScreen) {
+    struct Device {
+        const char* name;
+        int width, height;
+    };
+    for (const Device& d : {Device{"phone", 540, 960}, Device{"tablet", 768, 1024}}) {
+        SCOPED_TRACE(d.name);
+        dropGame();
+        startEngine({.seed = 5, .pixelWidth = d.width, .pixelHeight = d.height});
+        makeGame();
+        startGame();
+        storyboard->showOverlay(GameOver::NAME,
+                                {.effect = "fade",
+                                 .time = 10,
+                                 .params = {{"layout", BoardLayouts::DEFAULT_KEY}, {"score", 12}, {"isBestScore", true}},
+                                 .isModal = true});
+        ASSERT_TRUE(waitForOverlay(GameOver::NAME));
+        frames(30);  // the badge has dropped in
+        const plat::Image* badge = gameOver()->badge(GameOver::Award::Score).get();
+        ASSERT_NE(badge, nullptr);
+        const plat::Bounds b = badge->contentBounds();
+        EXPECT_NEAR(b.xMax, screen->maxX, 1e-9) << "moved in exactly as far as it takes";
+        EXPECT_NEAR(b.width(), 96, 1e-9);
+        const plat::Text* score = gameOver()->scoreText().get();
+        EXPECT_GT(score->x + score->width() + 44 + 48, screen->maxX) << "the case needs a nudge";
+        storyboard->hideOverlay({.effect = "fade", .time = 10});
+        ASSERT_TRUE(waitForNoOverlay());
+
+        playToOnePeg();
+        ASSERT_TRUE(waitForOverlay(GameOver::NAME, 200));
+        frames(10);
+        const plat::Group* thumb = gameOver()->thumbnail().get();
+        ASSERT_TRUE(thumb && thumb->numChildren() == 2);
+        const plat::Bounds t = thumb->contentBounds();
+        EXPECT_GE(t.xMin, screen->minX - 1e-9);
+        // Where it fits it stays where it belongs: a quarter of the width less 16.
+        EXPECT_DOUBLE_EQ(thumb->x, std::max(screen->width / 4 - 16, t.width() / 2));
+    }
+}
+
 TEST_F(GameOverTest, TahdahComesSixHundredMillisecondsAfterCreation) {
     startGame();
     playToOnePeg();
