@@ -117,6 +117,7 @@ void Title::startEntrance() {
 // was cut short) may still be half folded: each entrance runs to the placed
 // shape, not to wherever the last animation stopped.
 void Title::placeForEntrance() {
+    if (plat::Engine* e = plat::engine()) e->transitions().cancelFor(titleImage_.get());
     if (plat::Image* image = titleImage_.get()) {
         image->xScale = image->yScale = 1;
         image->alpha = 1;
