@@ -154,6 +154,7 @@ std::string usageText(const std::string& program) {
            "  --version              show the version\n"
            "  --list-boards          print the board catalogue as JSON and exit\n"
            "  --device KIND          phone (540x960, the default), tablet (768x1024) or WIDTHxHEIGHT\n"
+           "                         (at most 8192 pixels on the long side, 4608 on the short)\n"
            "  --safe-area T,B,L,R    emulated safe-area insets in pixels\n"
            "  --data-dir DIR         where settings are kept (default: the user's data directory)\n"
            "  --simulator            run as the development environment\n"
