@@ -160,7 +160,9 @@ std::string DesktopNative::writeDraft(const std::string& to, const std::string& 
     // A new file each time: an earlier draft is never written over.
     const std::string stem = (fs::path(draftsDir_) / ("mail-" + localStamp())).string();
     for (int n = 0; n < 100; ++n) {
-        const std::string path = stem + (n ? "-" + std::to_string(n) : "") + ".eml";
+        std::string path = stem;
+        if (n > 0) path.append("-").append(std::to_string(n));
+        path.append(".eml");
         std::FILE* f = std::fopen(path.c_str(), "wbx");  // exclusive: fails when it exists
         if (!f) continue;
         const std::string text = formatMailDraft(d);
