@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 
-
 #include "app/SceneRegistry.h"
 #include "app/Services.h"
 #include "core/ErrorReporting.h"
@@ -13,7 +12,6 @@
 #include "game/Implementation.h"
 
 int FPS = 0;
-
 
 namespace {
 
