@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
@@ -50,6 +51,7 @@ protected:
         startEngine(run);
         captureConsole();
         game = std::make_unique<Startup>(*engine);
+        if (onStarted) onStarted();
         standIn(standIns);
         frames(40);
         ASSERT_EQ(storyboard->getCurrentSceneName(), "scene.Title");
@@ -197,6 +199,7 @@ protected:
     }
 
     bool touchesTakeFrames = false;
+    std::function<void()> onStarted;  // runs as soon as start-up has made the services
     TestFiles files;  // declared first: the folder outlives the engine
     std::unique_ptr<plat::Engine> engine;
     std::unique_ptr<Startup> game;

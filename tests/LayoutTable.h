@@ -24,7 +24,7 @@ inline constexpr double ANY = std::numeric_limits<double>::quiet_NaN();
 enum class At { Centre, Left, Right, Top, Bottom, TopLeft, BottomLeft };
 
 struct Row {
-    std::string shows;  // frame name, image file or text
+    std::string shows = {};  // frame name, image file or text
     double x = ANY, y = ANY;
     double w = ANY, h = ANY;  // on-screen size, scale included
     double alpha = ANY;       // the object's own alpha
