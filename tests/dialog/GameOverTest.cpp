@@ -7,6 +7,7 @@
 #include "LayoutTable.h"
 #include "core/ShadowText.h"
 
+#include "game/Solver.h"
 #include "scene/AdCut.h"
 #include "scene/PlayFixture.h"
 #include "scene/Redo.h"
@@ -208,15 +209,42 @@ TEST_F(GameOverTest, AwardsEnterAfterTheirDelayWithInQuinticEasing) {
     }
 }
 
-TEST_F(GameOverTest, TahdahComesSixHundredMillisecondsAfterCreation) {
+// What the mixer plays, from the first jump of a one-peg game to the
+// fanfare 600 ms after the overlay is made.
+TEST_F(GameOverAudioTest, WhatPlaysFromTheFirstJumpToTheFanfare) {
     startGame();
-    playToOnePeg();
+    Solver solver(Game->board()->layout());
+    const std::vector<Move> moves = solver.solution(solver.startPegs(1));
+    ASSERT_FALSE(moves.empty());
+    playMove(moves.front());
+    EXPECT_TRUE(effectPlaying("jump"));
+    for (size_t i = 1; i < moves.size(); ++i) playMove(moves[i]);
+    ASSERT_TRUE(Game->isOver());
+    EXPECT_TRUE(effectPlaying("victory")) << "the last jump ends the game";
+    EXPECT_FALSE(effectPlaying("applause"));
     ASSERT_TRUE(waitFor([&] { return gameOver() != nullptr; }, 200));
-    EXPECT_TRUE(gameOver()->isTahdahPending());
+    EXPECT_TRUE(effectPlaying("applause")) << "one peg left: applause as the overlay enters";
+    EXPECT_EQ(AUD->activeSongId(), "gameover");
     frames(17);  // 566 ms
-    EXPECT_TRUE(gameOver()->isTahdahPending());
-    frames(2);
-    EXPECT_FALSE(gameOver()->isTahdahPending());
+    EXPECT_FALSE(effectPlaying("tahdah"));
+    frames(1);  // 600 ms
+    EXPECT_TRUE(effectPlaying("tahdah"));
+}
+
+// A peg that cannot jump says so; a press on a button clicks.
+TEST_F(GameOverAudioTest, ABadMoveAndAButtonPress) {
+    startGame();
+    const std::vector<Move> moves = Game->board()->getListOfPossibleMoves();
+    int stuck = 0;
+    for (int p = 2; p <= 15 && !stuck; ++p)
+        if (std::none_of(moves.begin(), moves.end(), [p](const Move& m) { return m.from == p; })) stuck = p;
+    ASSERT_NE(stuck, 0);
+    tapPosition(stuck);
+    frames(1);
+    EXPECT_EQ(effectsPlaying(), std::vector<std::string>{"badmove"});
+    touch(plat::TouchPhase::Began, 40, 40);  // the pause button, pressed
+    frames(1);
+    EXPECT_TRUE(effectPlaying("menuclick")) << "the sound \"click\"";
 }
 
 TEST_F(GameOverTest, NoRecordNoBadgesAndNoTahdah) {
