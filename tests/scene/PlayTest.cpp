@@ -241,6 +241,40 @@ TEST_F(PlayTest, FromTheFortySixthFrameAfterTheEndThePauseButtonIsGone) {
     EXPECT_EQ(Game->ticksSinceGameOver(), 61) << "the game-over overlay was not held up";
 }
 
+// A finger held on the pause button as it hides (the back key pauses, or
+// the game ends) loses its press: the button lets go, slides up 140 in a
+// straight line over 200 ms, and lifting the finger does nothing.
+TEST_F(PlayTest, ThePauseButtonDropsAPressAsItHides) {
+    for (bool atGameOver : {false, true}) {
+        SCOPED_TRACE(atGameOver ? "at game over" : "by the back key");
+        restart();
+        startGame();
+        if (atGameOver) {
+            playFirstJumpsToTheEnd();
+            ASSERT_TRUE(waitFor([&] { return Game->ticksSinceGameOver() == 44; }));
+        }
+        Button* b = play()->pauseButton().get();
+        touch(plat::TouchPhase::Began, 40, 40);
+        frames(1);
+        ASSERT_TRUE(b->isFocus);
+        EXPECT_DOUBLE_EQ(b->object()->xScale, 1.1);
+        if (atGameOver) {
+            frames(1);  // the 46th frame after the end
+        } else {
+            EXPECT_TRUE(pressBack());
+        }
+        EXPECT_FALSE(b->isFocus);
+        EXPECT_DOUBLE_EQ(b->object()->xScale, 1);
+        EXPECT_TRUE(b->disabled);
+        frames(atGameOver ? 3 : 2);  // 100 ms since the slide began (pressBack ran one frame)
+        EXPECT_NEAR(pauseButtonY(), -30, 1e-6) << "halfway at 100 ms";
+        touch(plat::TouchPhase::Ended, 40, 40);
+        frames(3);
+        EXPECT_DOUBLE_EQ(pauseButtonY(), -100);
+        EXPECT_EQ(countTraced("POZ", "createScene()"), atGameOver ? 0 : 1) << "one pause overlay at most";
+    }
+}
+
 TEST_F(PlayTest, LeavingTheSceneRecordsAndSaves) {
     startGame();
     playMove(Game->board()->getListOfPossibleMoves().front());
