@@ -273,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(Hourglass, ResultTable,
                          ::testing::Values(ResultCase{&hourglass::onePeg, 1, "EXCELLENT!", 3},
                                            ResultCase{&hourglass::twoPegs, 2, "GREAT!", 2},
                                            ResultCase{&hourglass::threePegs, 3, "GOOD!", 1},
-                                           ResultCase{&hourglass::fivePegs, 5, "GAME OVER", 0}));
+                                           ResultCase{&hourglass::fivePegs, 5, "GAME OVER", 0}),
+                         [](const auto& info) { return std::to_string(info.param.pegs) + "PegsLeft"; });
 
 TEST_F(GameTest, ResultTableBeyondThePlayableBoards) {
     EXPECT_STREQ(Implementation::resultFor(4).text, "GAME OVER");
