@@ -319,7 +319,7 @@ TEST_F(GameOverTest, AMissingCaptureLeavesTheThumbnailOut) {
     startGame();
     playToOnePeg();
     ASSERT_TRUE(waitFor([&] { return gameOver() != nullptr; }, 200));
-    std::filesystem::remove(engine->files().path(GameOver::CAPTURE_FILE, plat::BaseDir::Temporary));
+    std::filesystem::remove(engine->files().path("endgame.jpg", plat::BaseDir::Temporary));
     ASSERT_TRUE(waitForOverlay(GameOver::NAME));
     frames(10);
     ASSERT_TRUE(gameOver()->thumbnail());

@@ -48,8 +48,8 @@ TEST_F(PaletteTest, OpensOnTheCurrentTintWithItsMarkersInPlace) {
     EXPECT_NEAR(hsv[1], 0.375, 1e-9);
     EXPECT_NEAR(hsv[2], 0.96, 1e-9);
     const plat::Bounds s = palette()->surface()->contentBounds();
-    EXPECT_NEAR(s.width(), Palette::SURFACE_WIDTH, 1e-9);
-    EXPECT_NEAR(s.height(), Palette::SURFACE_HEIGHT, 1e-9);
+    EXPECT_NEAR(s.width(), 120, 1e-9);
+    EXPECT_NEAR(s.height(), 312, 1e-9);
     EXPECT_NEAR((s.yMin + s.yMax) / 2, screen->centerY, 1e-9);
     double x = 0, y = 0;
     centre(*palette()->thumbHS(), x, y);

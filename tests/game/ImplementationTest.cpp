@@ -17,7 +17,7 @@ class GameTest : public GameRig {
 protected:
     int ticks() const { return Game->playData->ticks; }
     int score() const { return Game->playData->score; }
-    std::string tempFile() { return engine().files().path(Implementation::CAPTURE_FILE, plat::BaseDir::Temporary); }
+    std::string tempFile() { return engine().files().path("endgame.jpg", plat::BaseDir::Temporary); }
     bool undoShownPossible() {
         Button* b = Game->undoButton().get();
         EXPECT_NE(b, nullptr);
