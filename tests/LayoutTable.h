@@ -49,9 +49,8 @@ inline std::string frameNameIn(const SheetInfo& info, const plat::Image& img) {
     return {};
 }
 
-// What an object shows: its text, its image file, or its sheet frame; empty
-// for groups and shapes.
-// Shapes show their size: "rect 240x460", "circle 25".
+// What an object shows: its text, its image file, its sheet frame, or for
+// a shape its size ("rect 240x460", "circle 25"); empty for groups.
 inline std::string shows(const plat::DisplayObject& o) {
     char size[64];
     switch (o.kind()) {
@@ -138,23 +137,8 @@ inline void expectPlaced(const plat::DisplayObject& o, const Row& r, double tole
     }
 }
 
-// Every row of the table, each found under root by what it shows.
-inline void expectLayout(const plat::DisplayObject& root, const std::vector<Row>& rows, double tolerance = 0.5) {
-    for (const Row& r : rows) {
-        SCOPED_TRACE("\"" + r.shows + "\" #" + std::to_string(r.nth));
-        const plat::DisplayObject* o = find(root, r.shows, r.nth);
-        EXPECT_NE(o, nullptr) << "nothing on screen shows it";
-        if (o && r.whole) o = o->parent();
-        if (o) {
-            Row placed = r;
-            if (r.whole) placed.fontSize = ANY;
-            expectPlaced(*o, placed, tolerance);
-        }
-    }
-}
-
-// One line per object that shows something: what, centre, size, alpha and
-// scale; for reading a screen while writing its table.
+// One line per object of the tree: what it shows, its centre, size, bounds,
+// alpha and scale; printed when a row finds nothing.
 inline std::string describe(const plat::DisplayObject& root, int depth = 0) {
     std::string out;
     const std::string what = shows(root);
@@ -168,6 +152,21 @@ inline std::string describe(const plat::DisplayObject& root, int depth = 0) {
     if (root.kind() == plat::Kind::Group || root.kind() == plat::Kind::Container)
         for (const auto& c : static_cast<const plat::Group&>(root).children()) out += describe(*c, depth + 1);
     return out;
+}
+
+// Every row of the table, each found under root by what it shows.
+inline void expectLayout(const plat::DisplayObject& root, const std::vector<Row>& rows, double tolerance = 0.5) {
+    for (const Row& r : rows) {
+        SCOPED_TRACE("\"" + r.shows + "\" #" + std::to_string(r.nth));
+        const plat::DisplayObject* o = find(root, r.shows, r.nth);
+        EXPECT_NE(o, nullptr) << "nothing on screen shows it; the screen holds:\n" << describe(root);
+        if (o && r.whole) o = o->parent();
+        if (o) {
+            Row placed = r;
+            if (r.whole) placed.fontSize = ANY;
+            expectPlaced(*o, placed, tolerance);
+        }
+    }
 }
 
 // The rotating backdrop: its two wheels, both at the given alpha.
