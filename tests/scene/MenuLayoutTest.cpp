@@ -25,6 +25,17 @@ protected:
         go(scene);
         frames(20);
     }
+    // The scroll hint: a back button turned to point down, at the bottom
+    // centre 40 above the edge, bobbing 10 down from there.
+    void expectScrollHint() const {
+        const plat::DisplayObject* arrow = layout::find(view(), "back64", 1);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_DOUBLE_EQ(arrow->rotation, -90);
+        const plat::Bounds b = arrow->contentBounds();
+        EXPECT_NEAR((b.xMin + b.xMax) / 2, 240, 0.5);
+        EXPECT_GE((b.yMin + b.yMax) / 2, PHONE_H - 40 - 0.5);
+        EXPECT_LE((b.yMin + b.yMax) / 2, PHONE_H - 40 + 10 + 2);
+    }
     void showModal(const char* overlay, const char* parent) {
         storyboard->showOverlay(overlay, {.effect = "fade", .time = 100, .isModal = true, .modalParentName = parent});
         ASSERT_TRUE(waitForOverlay(overlay));
@@ -58,14 +69,7 @@ TEST_F(MenuLayoutTest, BoardList) {
         Row{.shows = "layout 2", .x = 64, .y = 272, .w = 128, .h = 112},
         Row{.shows = "threestar0", .x = 470, .y = 302, .at = At::Right, .nth = 1},
     });
-    const plat::DisplayObject* arrow = layout::find(view(), "back64", 1);
-    ASSERT_NE(arrow, nullptr);
-    EXPECT_DOUBLE_EQ(arrow->rotation, -90);
-    // The hint bobs 10 down from 40 above the bottom.
-    const plat::Bounds b = arrow->contentBounds();
-    EXPECT_NEAR((b.xMin + b.xMax) / 2, 240, 0.5);
-    EXPECT_GE((b.yMin + b.yMax) / 2, PHONE_H - 40 - 0.5);
-    EXPECT_LE((b.yMin + b.yMax) / 2, PHONE_H - 40 + 10 + 2);
+    expectScrollHint();
     layout::expectBackdrop(view(), 0.05);
 }
 
@@ -272,12 +276,7 @@ TEST_F(MenuLayoutTest, Statistics) {
     const plat::DisplayObject* name = layout::find(view(), "EX HRGLS 10");
     ASSERT_NE(name, nullptr);
     layout::expectPlaced(*name, Row{.x = 20, .y = 148, .at = At::Left});
-    const plat::DisplayObject* arrow = layout::find(view(), "back64", 1);
-    ASSERT_NE(arrow, nullptr);
-    const plat::Bounds b = arrow->contentBounds();
-    EXPECT_NEAR((b.xMin + b.xMax) / 2, 240, 0.5);
-    EXPECT_GE((b.yMin + b.yMax) / 2, PHONE_H - 40 - 0.5);
-    EXPECT_LE((b.yMin + b.yMax) / 2, PHONE_H - 40 + 10 + 2);
+    expectScrollHint();
     layout::expectBackdrop(view(), 0.05);
 }
 
