@@ -208,7 +208,7 @@ TEST_F(StartupTest, TitleTurnsItsBackdropAndRemovesItWhenLeft) {
     for (const auto& wheel : wheels) {
         ASSERT_TRUE(wheel.image);
         EXPECT_EQ(wheel.image->parent(), &view);
-        EXPECT_DOUBLE_EQ(wheel.image->alpha, Spinner::DEFAULT_ALPHA);
+        EXPECT_DOUBLE_EQ(wheel.image->alpha, 0.15);
     }
     EXPECT_EQ(view.child(1), wheels[0].image.get()) << "just above the background";
     EXPECT_EQ(view.child(2), wheels[1].image.get());

@@ -76,7 +76,7 @@ public:
         j_.overlayAt = Game->ticksSinceGameOver();
         j_.overlayParams = e.params;
         plat::Files& f = plat::engine()->files();
-        j_.captureFileAtOverlay = f.exists(f.path(Implementation::CAPTURE_FILE, plat::BaseDir::Temporary));
+        j_.captureFileAtOverlay = f.exists(f.path("endgame.jpg", plat::BaseDir::Temporary));
     }
     void enterScene(const SceneEvent&) override { j_.overlayParent = modalParentName; }
 
