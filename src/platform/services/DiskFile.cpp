@@ -59,7 +59,8 @@ public:
         const std::string lockPath = target + ".lock";
         fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd_ < 0) {
-            std::fprintf(stderr, "saving %s without its lock: %s\n", target.c_str(), std::strerror(errno));
+            // No folder: the save itself fails and says so.
+            if (errno != ENOENT) std::fprintf(stderr, "saving %s without its lock: %s\n", target.c_str(), std::strerror(errno));
             return;
         }
         const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
