@@ -81,11 +81,12 @@ struct StorageRaceTest : ::testing::Test {
     }
 };
 
+// VELLORA_RACE_SAVES=N makes it a soak (scripts/soak-storage.sh).
 TEST_F(StorageRaceTest, TwoCopiesSavingNeverShowAReaderAHalfFile) {
-    constexpr int kSaves = 300;
+    const int kSaves = fromEnv("VELLORA_RACE_SAVES", 300);
     pid_t writers[2];
     for (int w = 0; w < 2; ++w) {
-        writers[w] = spawn([w](UserData& usr) {
+        writers[w] = spawn([w, kSaves](UserData& usr) {
             usr.init();
             usr.data->playCount = w;  // which copy wrote it
             for (int i = 1; i <= kSaves; ++i) {
