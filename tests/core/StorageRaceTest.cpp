@@ -134,6 +134,8 @@ TEST_F(StorageRaceTest, AKilledSaveLeavesTheLastFileOrTheOneBefore) {
         const pid_t child = spawn([&](UserData& usr) {
             ::close(fds[0]);
             usr.loadAtStartUp();
+            const int started = usr.data->playCountPersist;  // start-up's save left it as it was
+            if (::write(fds[1], &started, sizeof started) != sizeof started) return 1;
             for (;;) {  // each completed save reports its number
                 ++usr.data->playCountPersist;
                 if (!usr.save()) return 1;
@@ -142,19 +144,27 @@ TEST_F(StorageRaceTest, AKilledSaveLeavesTheLastFileOrTheOneBefore) {
             }
         });
         ::close(fds[1]);
+        // Every other round lets start-up finish first, so the kill falls in
+        // the save loop however slow the build; the others may cut start-up's
+        // own save.
+        int n = 0, last = inFile;
+        const long savesBefore = saves;
+        if (round % 2 == 0 && ::read(fds[0], &n, sizeof n) == sizeof n) {
+            last = n;
+            ++saves;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(gen)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         killed += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        int last = inFile, n = 0;
-        while (::read(fds[0], &n, sizeof n) == sizeof n) {
+        while (::read(fds[0], &n, sizeof n) == sizeof n) {  // start-up's save, then the loop's
             last = n;
             ++saves;
         }
         ::close(fds[0]);
 
-        if (!fs::exists(file) && last == 0) continue;  // killed before its first save
+        if (!fs::exists(file) && saves == savesBefore) continue;  // killed before any save at all
         const json now = readPlain(file), before = readPlain(file + ".bak");
         if (!rightShape(now) || (fs::exists(file + ".bak") && !rightShape(before))) {
             ++notWhole;
@@ -174,8 +184,8 @@ TEST_F(StorageRaceTest, AKilledSaveLeavesTheLastFileOrTheOneBefore) {
               << "\n";
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(notWhole, 0);
-    EXPECT_GT(saves, rounds);  // the kills did fall in the middle of save loops
-    EXPECT_GT(killed, rounds * 9 / 10);
+    EXPECT_GT(saves, rounds / 2);  // at least the start-up saves of the rounds that waited
+    EXPECT_EQ(killed, rounds);  // every kill met a saver still at work
     int leftovers = 0;
     for (const auto& entry : fs::directory_iterator(dir))
         leftovers += entry.path().filename().string().find(".tmp-") != std::string::npos;
