@@ -245,11 +245,13 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
     }
     SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
     bool visible = x1 >= area.x && y1 >= area.y && x0 <= area.x + area.w && y0 <= area.y + area.h;
-    // Axis-aligned rectangles are drawn as copies, which the renderer clips
-    // safely; everything else is cut to the area, since the software
-    // rasteriser crashes on textured triangles that reach past the target.
-    bool inside = isAxisAlignedQuad() ||
-                  (x0 >= area.x && y0 >= area.y && x1 <= area.x + area.w && y1 <= area.y + area.h);
+    // An upright quad (its texture running along the screen's axes) is drawn
+    // as a copy, which the renderer clips safely. Everything else that
+    // reaches past the area is cut to it, whatever its angle: the software
+    // rasteriser crashes on textured triangles that reach past the target,
+    // and a quad at a quarter turn is axis-aligned but still drawn as
+    // triangles, its texture running crosswise.
+    bool inside = isUprightQuad() || (x0 >= area.x && y0 >= area.y && x1 <= area.x + area.w && y1 <= area.y + area.h);
     if (visible && !inside) {
         clipTo(area);
         if (texture) insetTexCoords(clippedVerts_, texture);
@@ -272,12 +274,18 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
     indices_.clear();
 }
 
-bool GeometryPainter::isAxisAlignedQuad() const {
+// Four corners on an axis-aligned rectangle, with the texture running along
+// the same axes (upright or mirrored, not a quarter turn).
+bool GeometryPainter::isUprightQuad() const {
     if (verts_.size() != 4 || indices_.size() != 6) return false;
-    const SDL_FPoint &a = verts_[0].position, &b = verts_[1].position, &c = verts_[2].position,
-                     &d = verts_[3].position;
-    return (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x) ||
-           (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y);
+    const SDL_Vertex &a = verts_[0], &b = verts_[1], &c = verts_[2], &d = verts_[3];
+    const bool rowsFirst = a.position.y == b.position.y && b.position.x == c.position.x &&
+                           c.position.y == d.position.y && d.position.x == a.position.x;
+    const bool columnsFirst = a.position.x == b.position.x && b.position.y == c.position.y &&
+                              c.position.x == d.position.x && d.position.y == a.position.y;
+    if (rowsFirst) return a.tex_coord.y == b.tex_coord.y && b.tex_coord.x == c.tex_coord.x;
+    if (columnsFirst) return a.tex_coord.x == b.tex_coord.x && b.tex_coord.y == c.tex_coord.y;
+    return false;
 }
 
 // Keeps texture coordinates half a texel inside the texture: the rasteriser

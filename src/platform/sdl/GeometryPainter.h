@@ -39,7 +39,7 @@ private:
     // Cuts the triangles down to the area into clipped_, so SDL never gets
     // geometry reaching off the target (its software renderer crashes on
     // large rotated or mirrored textured triangles that do).
-    bool isAxisAlignedQuad() const;
+    bool isUprightQuad() const;
     static void insetTexCoords(std::vector<SDL_Vertex>& verts, SDL_Texture* texture);
     void clipTo(const SDL_Rect& area);
     void addSplit(int i0, int i1, int i2);
