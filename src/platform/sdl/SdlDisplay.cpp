@@ -321,6 +321,7 @@ void SdlDisplay::render() {
     SDL_RenderClear(renderer_);
     Affine toPixels{placement_.scale, 0, 0, placement_.scale, placement_.offsetX, placement_.offsetY};
     painter_->resetStats();
+    painter_->beginFrame();
     painter_->draw(*stage_, toPixels, 1.0, metrics_.pixelWidth, metrics_.pixelHeight);
     painter_->draw(*system_, toPixels, 1.0, metrics_.pixelWidth, metrics_.pixelHeight);
     SDL_RenderSetClipRect(renderer_, nullptr);
