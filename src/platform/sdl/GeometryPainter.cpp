@@ -236,10 +236,28 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
         SDL_Rect src = sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()};
         drawn = useSlice(*tex, src, col, o.additive);
     }
+    if (drawn && cutAlways_) aroundCentre();
     if (drawn) flush(drawn, o.additive);
     verts_.clear();
     indices_.clear();
     cutAlways_ = false;
+}
+
+// Remakes the quad in verts_ as four triangles around its centre: no two of
+// them form a rectangle, so SDL draws them as triangles, never as a copy.
+void GeometryPainter::aroundCentre() {
+    SDL_Vertex c = verts_[0];
+    c.position = {0, 0};
+    c.tex_coord = {0, 0};
+    for (int i = 0; i < 4; ++i) {
+        c.position.x += verts_[i].position.x / 4;
+        c.position.y += verts_[i].position.y / 4;
+        c.tex_coord.x += verts_[i].tex_coord.x / 4;
+        c.tex_coord.y += verts_[i].tex_coord.y / 4;
+    }
+    verts_.resize(4);
+    verts_.push_back(c);
+    indices_.assign({4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0});
 }
 
 // Turns the upright quad in verts_ into a 1:1 copy of a slice made at its
@@ -274,7 +292,12 @@ SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, 
                                 static_cast<std::uint64_t>(additive ? 1 : 0) << 32;
     SliceCache::Use use = slices_->take(tex, src, w, h, flipX, flipY, state);
     if (use.madeNew) SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
-    if (!use.texture) return tex.sdl();
+    if (!use.texture) {
+        // A size still changing (a scale tween): small images go as cut
+        // triangles, which SDL scales without a temporary surface.
+        cutAlways_ = use.unsettled;
+        return tex.sdl();
+    }
     // Corners in the order SDL takes for a copy: top left, then clockwise
     // (the slice already holds any mirroring).
     const float l = static_cast<float>(std::lround(x0)), t = static_cast<float>(std::lround(y0));

@@ -45,6 +45,7 @@ private:
     void drawCircle(const Circle& c, const Affine& m, double alpha);
     void vertex(const Affine& m, double lx, double ly, SDL_Color col, float u = 0, float v = 0);
     void flush(SDL_Texture* texture, bool additive);
+    void aroundCentre();
     SDL_Texture* useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive);
     // Cuts the triangles down to the area into clipped_, so SDL never gets
     // geometry reaching off the target (its software renderer crashes on

@@ -1,24 +1,32 @@
 #include "platform/sdl/SliceCache.h"
 
-#include <functional>
 
 namespace plat {
 
 namespace {
 
-constexpr std::uint64_t kIdleFrames = 60;            // two seconds at 30 frames a second
+constexpr std::uint64_t kIdleFrames = 300;           // ten seconds at 30 frames a second
 constexpr std::uint64_t kSweepEvery = 30;            // frames between sweeps for idle slices
 constexpr std::size_t kMaxBytes = 64u * 1024 * 1024;  // beyond it images draw as they are
 constexpr int kMaxOccurrences = 512;
+constexpr std::uint64_t kSettleFrames = 30;          // a size held this long gets its slice
 
 }  // namespace
 
 std::size_t SliceCache::KeyHash::operator()(const Key& k) const {
-    std::size_t h = std::hash<std::uint64_t>{}(k.serial);
+    // Every field mixed in turn (a splitmix step each), so keys that differ
+    // in one field only still spread over the whole range.
+    std::uint64_t h = k.serial;
+    auto mix = [&h](std::uint64_t v) {
+        h += v + 0x9e3779b97f4a7c15ull;
+        h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+        h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+        h ^= h >> 31;
+    };
     for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.occurrence, (k.flipX ? 1 : 0) | (k.flipY ? 2 : 0)}) {
-        h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)));
     }
-    return h;
+    return static_cast<std::size_t>(h);
 }
 
 SliceCache::SliceCache(SDL_Renderer* renderer) : renderer_(renderer) { slices_.reserve(256); }
@@ -53,12 +61,22 @@ SliceCache::Use SliceCache::take(const Texture& tex, const SDL_Rect& src, int w,
     // The n-th draw of the same region at the same size in a frame takes the
     // n-th slice, so draws that differ in tint never share one.
     auto it = slices_.find(key);
-    while (it != slices_.end() && it->second.lastFrame == frame_ && key.occurrence < kMaxOccurrences) {
+    while (key.occurrence < kMaxOccurrences && (it != slices_.end() ? it->second.lastFrame == frame_ : waitedThisFrame(key))) {
         ++key.occurrence;
         it = slices_.find(key);
     }
-    if (it != slices_.end() && it->second.lastFrame == frame_) return use;
     if (it == slices_.end()) {
+        // A slice is made only for a size held for a second, not for every
+        // step of a scale tween; until then a fixed table counts the frames.
+        const std::size_t hash = KeyHash{}(key);
+        Waiting& run = waiting_[hash % kWaitingSlots];
+        if (run.hash != hash || run.frame + 1 < frame_) run.since = frame_;  // a new run of frames
+        run.hash = hash;
+        run.frame = frame_;
+        if (frame_ - run.since < kSettleFrames) {
+            use.unsettled = true;
+            return use;
+        }
         const bool asItIs = key.occurrence == 0 && !flipX && !flipY && src.x == 0 && src.y == 0 &&
                             src.w == tex.width() && src.h == tex.height() && w == tex.width() && h == tex.height();
         Slice slice;
@@ -71,6 +89,8 @@ SliceCache::Use SliceCache::take(const Texture& tex, const SDL_Rect& src, int w,
             use.madeNew = true;
         }
         it = slices_.emplace(key, slice).first;
+    } else if (it->second.lastFrame == frame_) {
+        return use;  // more occurrences than the cache keeps
     }
     Slice& s = it->second;
     s.lastFrame = frame_;
@@ -79,6 +99,12 @@ SliceCache::Use SliceCache::take(const Texture& tex, const SDL_Rect& src, int w,
     s.state = state;
     s.stateKnown = true;
     return use;
+}
+
+bool SliceCache::waitedThisFrame(const Key& key) const {
+    const std::size_t hash = KeyHash{}(key);
+    const Waiting& run = waiting_[hash % kWaitingSlots];
+    return run.hash == hash && run.frame == frame_;
 }
 
 SDL_Texture* SliceCache::make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY) {
