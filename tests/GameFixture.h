@@ -34,6 +34,9 @@ protected:
         int pixelWidth = 540;
         int pixelHeight = 960;
         bool window = false;
+        // Headless runs draw a frame only when the test reads the screen,
+        // unless this asks for every frame (what the frames cost is tested).
+        bool drawEveryFrame = false;
     };
 
     void TearDown() override { stop(); }
@@ -42,7 +45,7 @@ protected:
     // A fresh headless engine and nothing else.
     void startEngine(const Run& run) {
         stop();
-        plat::EngineOptions options = headlessOptions(files, run.seed);
+        plat::EngineOptions options = headlessOptions(files, run.seed, run.drawEveryFrame);
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
         if (run.window) {

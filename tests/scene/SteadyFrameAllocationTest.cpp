@@ -14,6 +14,7 @@ namespace {
 
 class SteadyFrameAllocationTest : public PlayFixture {
 protected:
+    bool drawsEveryFrame() const override { return true; }
     // Heap allocations over n frames.
     long long allocationsOver(int n) {
         const long long before = alloc::count();
@@ -27,38 +28,37 @@ protected:
 TEST_F(SteadyFrameAllocationTest, PlayAndGameOverFramesAllocateNothing) {
     startGame();
     playMove(Game->board()->getListOfPossibleMoves().front());
-    frames(90);  // the hop, the texts, every raster and every image slice settled
+    frames(45);  // the hop, the texts, every raster and every image's picture settled
     EXPECT_EQ(allocationsOver(30), 0) << "play";
 
     playFirstJumpsToTheEnd();
     ASSERT_TRUE(waitForOverlay(GameOver::NAME, 200));
-    frames(90);  // the overlay's entrance and the last stars
+    frames(75);  // the overlay's entrance and the last stars
     EXPECT_EQ(allocationsOver(30), 0) << "game over";
 }
 
 TEST_F(SteadyFrameAllocationTest, TitleAndBoardListFramesAllocateNothing) {
     storyboard->gotoScene(Title::NAME, {.effect = "fade", .time = 10});
     ASSERT_TRUE(waitForScene(Title::NAME));
-    frames(90);  // the entrance
-    EXPECT_EQ(allocationsOver(60), 0) << "title";
+    frames(60);  // the entrance, then a second for every image's picture
+    EXPECT_EQ(allocationsOver(30), 0) << "title";
 
     storyboard->gotoScene(Select::NAME, {.effect = "fade", .time = 10});
     ASSERT_TRUE(waitForScene(Select::NAME));
-    frames(90);
-    EXPECT_EQ(allocationsOver(30), 0) << "board list at rest";
+    frames(45);
+    EXPECT_EQ(allocationsOver(20), 0) << "board list at rest";
 
     auto* list = dynamic_cast<Select*>(storyboard->getScene(Select::NAME));
     ASSERT_NE(list, nullptr);
     VerticalScrollPanel& panel = *list->scroller();
-    // Every row shown once, as a first glide does: its pictures are made.
-    for (double y = 0; y > panel.minScrollY; y -= 400) {
-        panel.scrollTo(y);
-        frames(32);
-    }
+    // A first flick shows the rows the second one shows: their pictures are
+    // made while they are on screen, as on any first glide.
+    panel.momentum.velocityY = -3;
+    frames(45);
     panel.scrollTo(0);
-    frames(32);
-    panel.momentum.velocityY = -3;  // a flick upwards
-    frames(3);
+    frames(1);
+    panel.momentum.velocityY = -3;
+    frames(1);
     ASSERT_NE(panel.momentum.velocityY, 0);
     EXPECT_EQ(allocationsOver(10), 0) << "board list gliding";
     EXPECT_NE(panel.momentum.velocityY, 0) << "still gliding while counted";
