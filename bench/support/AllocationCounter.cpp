@@ -35,7 +35,7 @@ void traceNext(int limit) { traceLeft.store(limit); }
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer owns the allocator; it calls a hook on every allocation.
-extern "C" void __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
                                                           void (*)(const volatile void*));
 namespace {
 void onMalloc(const volatile void*, std::size_t) { note(); }

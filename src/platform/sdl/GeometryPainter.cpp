@@ -261,18 +261,13 @@ void GeometryPainter::aroundCentre() {
 }
 
 // Turns the upright quad in verts_ into a 1:1 copy of a slice made at its
-// pixel size, on whole pixels. A slice whose tint, alpha or blend changed
-// since its last draw is drawn as four triangles this once, which SDL draws
-// without rebuilding its blit. Returns the texture to draw, nullptr when
-// the quad covers no whole pixel.
+// pixel size, on whole pixels. A small slice whose tint, alpha or blend
+// changed since its last draw, or an image whose size has not held for a
+// second yet, is drawn as triangles, which SDL draws without allocating.
+// Returns the texture to draw, nullptr when the quad covers no whole pixel.
 SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive) {
-    float x0 = verts_[0].position.x, x1 = x0, y0 = verts_[0].position.y, y1 = y0;
-    for (const auto& v : verts_) {
-        x0 = std::min(x0, v.position.x);
-        x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        y1 = std::max(y1, v.position.y);
-    }
+    float x0, y0, x1, y1;
+    vertexBounds(x0, y0, x1, y1);
     const int w = static_cast<int>(std::lround(x1 - x0)), h = static_cast<int>(std::lround(y1 - y0));
     if (w <= 0 || h <= 0) return nullptr;
     // Mirrored along an axis when the texture runs backwards along it.
@@ -381,16 +376,23 @@ void GeometryPainter::drawCircle(const Circle& c, const Affine& m, double alpha)
     flush(nullptr, c.additive);
 }
 
-void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
-    if (verts_.empty()) return;
-    // Skip geometry that lies wholly off the target (or outside the clip).
-    float x0 = verts_[0].position.x, x1 = x0, y0 = verts_[0].position.y, y1 = y0;
+// The pixel rectangle around the vertices in verts_ (at least one).
+void GeometryPainter::vertexBounds(float& x0, float& y0, float& x1, float& y1) const {
+    x0 = x1 = verts_[0].position.x;
+    y0 = y1 = verts_[0].position.y;
     for (const auto& v : verts_) {
         x0 = std::min(x0, v.position.x);
         x1 = std::max(x1, v.position.x);
         y0 = std::min(y0, v.position.y);
         y1 = std::max(y1, v.position.y);
     }
+}
+
+void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
+    if (verts_.empty()) return;
+    // Skip geometry that lies wholly off the target (or outside the clip).
+    float x0, y0, x1, y1;
+    vertexBounds(x0, y0, x1, y1);
     SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
     bool visible = x1 >= area.x && y1 >= area.y && x0 <= area.x + area.w && y0 <= area.y + area.h;
     // An upright quad (its texture running along the screen's axes) is drawn

@@ -44,6 +44,7 @@ private:
     void drawRect(const Rect& r, const Affine& m, double alpha);
     void drawCircle(const Circle& c, const Affine& m, double alpha);
     void vertex(const Affine& m, double lx, double ly, SDL_Color col, float u = 0, float v = 0);
+    void vertexBounds(float& x0, float& y0, float& x1, float& y1) const;
     void flush(SDL_Texture* texture, bool additive);
     void aroundCentre();
     SDL_Texture* useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive);
