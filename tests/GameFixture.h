@@ -33,6 +33,7 @@ protected:
         std::uint64_t seed = 3;
         int pixelWidth = 540;
         int pixelHeight = 960;
+        plat::Insets safeArea = {};  // emulated insets in pixels (a notch)
         bool window = false;
         // Headless runs draw a frame only when the test reads the screen,
         // unless this asks for every frame (what the frames cost is tested).
@@ -48,6 +49,7 @@ protected:
         plat::EngineOptions options = headlessOptions(files, run.seed, run.drawEveryFrame);
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
+        options.safeArea = run.safeArea;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
             options.headless = false;
