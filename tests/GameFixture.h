@@ -41,6 +41,9 @@ protected:
         int pixelHeight = 960;
         plat::Insets safeArea = {};  // emulated insets in pixels (a notch)
         bool window = false;
+        // Headless runs draw a frame only when the test reads the screen,
+        // unless this asks for every frame (what the frames cost is tested).
+        bool drawEveryFrame = false;
     };
 
     void TearDown() override { stop(); }
@@ -49,7 +52,7 @@ protected:
     // A fresh headless engine and nothing else.
     void startEngine(const Run& run) {
         stop();
-        plat::EngineOptions options = headlessOptions(files, run.seed);
+        plat::EngineOptions options = headlessOptions(files, run.seed, run.drawEveryFrame);
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
         options.safeArea = run.safeArea;

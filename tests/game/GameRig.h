@@ -161,7 +161,7 @@ protected:
 
     plat::Engine& engine() { return *te.engine; }
 
-    TestEngine te;
+    TestEngine te{5, false};  // frames drawn when the screen is read
     GameJournal journal;
     RecordingGameSounds sounds{journal};
 };
