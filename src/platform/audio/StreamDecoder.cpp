@@ -1,7 +1,11 @@
 #include "platform/audio/StreamDecoder.h"
 
+#include <fcntl.h>
 #include <mpg123.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "platform/Audio.h"
@@ -26,12 +30,12 @@ int readFormat(mpg123_handle* h) {
     return fits ? MPG123_OK : MPG123_ERR;
 }
 
-// Opens the file once with every output format allowed, to learn its own
-// rate; 0 when it holds no MP3 audio.
-long nativeRate(mpg123_handle* h, const std::string& path, std::string& error) {
+// Reads the stream once with every output format allowed, to learn its own
+// rate; 0 when it holds no MP3 audio. Leaves the file at its start.
+long nativeRate(mpg123_handle* h, int fd, std::string& error) {
     long rate = 0;
     int channels = 0, encoding = 0;
-    if (mpg123_open(h, path.c_str()) != MPG123_OK) {
+    if (mpg123_open_fd(h, fd) != MPG123_OK) {
         error = mpg123_strerror(h);
         return 0;
     }
@@ -42,7 +46,11 @@ long nativeRate(mpg123_handle* h, const std::string& path, std::string& error) {
     const bool layer3 = code == MPG123_OK && mpg123_info2(h, &info) == MPG123_OK && info.layer == 3;
     if (code != MPG123_OK) error = code == MPG123_DONE ? "no MPEG audio in the file" : mpg123_strerror(h);
     else if (!layer3) error = "not MP3 (MPEG layer III) audio";
-    mpg123_close(h);
+    mpg123_close(h);  // leaves the descriptor open
+    if (layer3 && ::lseek(fd, 0, SEEK_SET) != 0) {
+        error = std::strerror(errno);
+        return 0;
+    }
     return layer3 ? rate : 0;
 }
 
@@ -56,13 +64,21 @@ std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path, std:
         error = mpg123_plain_strerror(code);
         return nullptr;
     }
-    std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(h));
+    // The file is opened once and read twice through the same descriptor:
+    // once to learn its rate, once to decode.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        mpg123_delete(h);
+        return nullptr;
+    }
+    std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(h, fd));
     const long flags = MPG123_QUIET | MPG123_GAPLESS | MPG123_MONO_MIX | MPG123_FORCE_FLOAT;
     if (mpg123_param(h, MPG123_FLAGS, flags, 0) != MPG123_OK) {
         error = mpg123_strerror(h);
         return nullptr;
     }
-    const long rate = nativeRate(h, path, error);
+    const long rate = nativeRate(h, fd, error);
     if (rate == 0) return nullptr;
     // The decoder's resampler only runs for files at another rate, so 44100 Hz
     // files decode untouched. Reading the format decodes the first frame, so
@@ -71,7 +87,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path, std:
     if ((resample && mpg123_param(h, MPG123_FORCE_RATE, Audio::kSampleRate, 0) != MPG123_OK) ||
         mpg123_format_none(h) != MPG123_OK ||
         mpg123_format(h, Audio::kSampleRate, MPG123_MONO, MPG123_ENC_FLOAT_32) != MPG123_OK ||
-        mpg123_open(h, path.c_str()) != MPG123_OK || readFormat(h) != MPG123_OK) {
+        mpg123_open_fd(h, fd) != MPG123_OK || readFormat(h) != MPG123_OK) {
         error = std::string("cannot decode to mono float at 44100 Hz: ") + mpg123_strerror(h);
         return nullptr;
     }
@@ -81,6 +97,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path, std:
 StreamDecoder::~StreamDecoder() {
     mpg123_close(handle_);
     mpg123_delete(handle_);
+    ::close(fd_);
 }
 
 int StreamDecoder::read(float* out, int frames) {

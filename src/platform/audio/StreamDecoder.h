@@ -25,8 +25,9 @@ public:
     bool rewind() override;
 
 private:
-    explicit StreamDecoder(mpg123_handle_struct* handle) : handle_(handle) {}
+    StreamDecoder(mpg123_handle_struct* handle, int fd) : handle_(handle), fd_(fd) {}
     mpg123_handle_struct* handle_;  // owned; closed and deleted in the destructor
+    int fd_;                        // owned; the file the handle reads
     bool ended_ = false;
 };
 
