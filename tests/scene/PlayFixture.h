@@ -41,6 +41,15 @@ protected:
         makeGame();
     }
 
+    // Every service made anew on an engine with a screen of that pixel size
+    // (540 x 960 is the phone's 480 x 853, 768 x 1024 the tablet's 480 x 640).
+    void restartOn(int pixelWidth, int pixelHeight) {
+        dropGame();
+        log.str("");
+        startEngine({.seed = 5, .pixelWidth = pixelWidth, .pixelHeight = pixelHeight, .drawEveryFrame = drawsEveryFrame()});
+        makeGame();
+    }
+
     // The menu services, the build, the scripted ad network started, the
     // game and the real scenes.
     void makeGame() {
