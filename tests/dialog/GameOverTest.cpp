@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "LayoutTable.h"
 #include "core/ShadowText.h"
@@ -153,17 +154,12 @@ TEST_F(GameOverTest, BadgeAndThumbnailStayOnTheScreen) {
 TEST_F(GameOverTest, LayoutTable) {
     using layout::At;
     using layout::Row;
-    struct Device {
-        const char* name;
-        int pixelW, pixelH;
-        double h;
-        double thumbX;  // a quarter of the width less 16, or nudged in
-    };
+    // The thumbnail's centre: a quarter of the width less 16, or nudged in.
     // The tablet's capture is 480 x 640: 280 high it is 210 wide on a frame
     // 214 wide, which at 104 would start 3 left of the screen.
-    for (const Device& d : {Device{"phone", 540, 960, 853, 480 / 4.0 - 16}, Device{"tablet", 768, 1024, 640, 107}}) {
+    for (const auto& [d, thumbX] : {std::pair{PHONE, 480 / 4.0 - 16}, std::pair{TABLET, 107.0}}) {
         SCOPED_TRACE(d.name);
-        restartOn(d.pixelW, d.pixelH);
+        restartOn(d);
         GameOver* over = finish(true);
         ASSERT_NE(over, nullptr);
         frames(30);
@@ -222,8 +218,8 @@ TEST_F(GameOverTest, LayoutTable) {
         // quarter of the way across less 16, 16 below the centre.
         const plat::Group* thumb = over->thumbnail().get();
         ASSERT_TRUE(thumb && thumb->numChildren() == 2);
-        layout::expectPlaced(*thumb->child(1), Row{.x = d.thumbX, .y = cy + 16, .w = 280 * 480 / d.h, .h = 280});
-        layout::expectPlaced(*thumb->child(0), Row{.x = d.thumbX, .y = cy + 16, .h = 284});
+        layout::expectPlaced(*thumb->child(1), Row{.x = thumbX, .y = cy + 16, .w = 280 * 480 / d.h, .h = 280});
+        layout::expectPlaced(*thumb->child(0), Row{.x = thumbX, .y = cy + 16, .h = 284});
         EXPECT_NEAR(thumb->child(0)->contentBounds().xMax - thumb->child(0)->contentBounds().xMin,
                     thumb->child(1)->contentBounds().xMax - thumb->child(1)->contentBounds().xMin + 4, 0.01);
         // The settings text's shadow: grey 0.2 at alpha 0.5.

@@ -35,14 +35,9 @@ protected:
 // on a 480 x 853 phone and a 480 x 640 tablet.
 TEST_F(PausedTest, LayoutTableAndEntrance) {
     using layout::Row;
-    struct Device {
-        const char* name;
-        int pixelW, pixelH;
-        double h;
-    };
-    for (const Device& d : {Device{"phone", 540, 960, 853}, Device{"tablet", 768, 1024, 640}}) {
+    for (const Device& d : {PHONE, TABLET}) {
         SCOPED_TRACE(d.name);
-        restartOn(d.pixelW, d.pixelH);
+        restartOn(d);
         const double cy = d.h / 2;
         startGame();
         tap(play()->pauseButton());

@@ -15,6 +15,13 @@ using layout::Row;
 
 constexpr double PHONE_H = 853, TABLET_H = 640;
 
+// The two screens of the tables whose rows are alike on both.
+struct Device {
+    int pixelW;
+    double h;
+};
+constexpr Device DEVICES[] = {{540, PHONE_H}, {768, TABLET_H}};
+
 class MenuLayoutTest : public MenuFixture {
 protected:
     const plat::DisplayObject& view() const { return *storyboard->getCurrentScene()->view; }
@@ -43,13 +50,9 @@ protected:
 };
 
 TEST_F(MenuLayoutTest, BoardList) {
-    struct Screen {
-        int pixelW;
-        double h;
-    };
     // The list is the same on both; only the header's backdrop and the hint
     // follow the screen's height.
-    for (const Screen& s : {Screen{540, PHONE_H}, Screen{768, TABLET_H}}) {
+    for (const Device& s : DEVICES) {
         SCOPED_TRACE(s.h);
         if (s.pixelW != 540) onTablet();
         settleOn("scene.Select");
@@ -261,13 +264,9 @@ TEST_F(MenuLayoutTest, InfoAndKeypad) {
 }
 
 TEST_F(MenuLayoutTest, Statistics) {
-    struct Screen {
-        int pixelW;
-        double h;
-    };
     // The columns stand where they stand on both; the buttons and the hint
     // keep to the bottom.
-    for (const Screen& s : {Screen{540, PHONE_H}, Screen{768, TABLET_H}}) {
+    for (const Device& s : DEVICES) {
         SCOPED_TRACE(s.h);
         if (s.pixelW != 540) onTablet();
         settleOn("scene.Stats");

@@ -41,12 +41,20 @@ protected:
         makeGame();
     }
 
-    // Every service made anew on an engine with a screen of that pixel size
-    // (540 x 960 is the phone's 480 x 853, 768 x 1024 the tablet's 480 x 640).
-    void restartOn(int pixelWidth, int pixelHeight) {
+    // A screen the layout tables are read on: its pixels and the content
+    // height they make at 480 wide.
+    struct Device {
+        const char* name;
+        int pixelW, pixelH;
+        double h;
+    };
+    static constexpr Device PHONE{"phone", 540, 960, 853}, TABLET{"tablet", 768, 1024, 640};
+
+    // Every service made anew on an engine with that screen.
+    void restartOn(const Device& d) {
         dropGame();
         log.str("");
-        startEngine({.seed = 5, .pixelWidth = pixelWidth, .pixelHeight = pixelHeight, .drawEveryFrame = drawsEveryFrame()});
+        startEngine({.seed = 5, .pixelWidth = d.pixelW, .pixelHeight = d.pixelH, .drawEveryFrame = drawsEveryFrame()});
         makeGame();
     }
 

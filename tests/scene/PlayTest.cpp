@@ -87,14 +87,9 @@ void expectDigits(const DigitDisplay* d, double x, double y, double pitch, doubl
 // jump, a press and an undo.
 TEST_F(PlayTest, LayoutTable) {
     using layout::Row;
-    struct Device {
-        const char* name;
-        int pixelW, pixelH;
-        double h;
-    };
-    for (const Device& d : {Device{"phone", 540, 960, 853}, Device{"tablet", 768, 1024, 640}}) {
+    for (const Device& d : {PHONE, TABLET}) {
         SCOPED_TRACE(d.name);
-        restartOn(d.pixelW, d.pixelH);
+        restartOn(d);
         startGame();
         frames(10);
         layout::expectLayout(*play()->view, {
