@@ -82,7 +82,10 @@ Board::Board(const Params& params)
         for (const auto& [a, b] : data_->uniquePaths) paths_.push_back(params.views->createPath(*this, a, b));
         for (int i = 1; i <= n; ++i) holes_.push_back(params.views->createHole(*this, i, OCCUPIED));
     }
-    if (valid(params.empty)) setPosition(params.empty, EMPTY);
+    if (valid(params.empty)) {
+        setPosition(params.empty, EMPTY);
+        startHole_ = params.empty;
+    }
     undo_->invalidate();
 }
 
@@ -189,6 +192,14 @@ bool Board::performMove(const Move& move) {
     return true;
 }
 
+bool Board::replay(const std::vector<Move>& moves) {
+    for (const Move& m : moves)
+        if (!performMove(m)) return false;
+    // The pegs stand where they landed: no hop is left to play.
+    for (int i = 1; i <= n(); ++i) setHoleValue(i, value(i));
+    return true;
+}
+
 bool Board::canUndo() const { return undo_->isValid; }
 
 void Board::undo() {
@@ -258,6 +269,7 @@ void Board::tapChooseStart(int index) {
     if (!valid(index)) return;  // not a position: keep waiting for the starting hole
     playSound("jump");
     setPosition(index, EMPTY);
+    startHole_ = index;
     setStatusText(kTapPeg);
     updateGameScore();
     tapState_ = TapState::ChoosePeg;

@@ -79,6 +79,11 @@ public:
     void destroy();
 
     void handleTap(int index);
+    // Replays jumps from the starting position without sound or hop, as a
+    // game stored earlier is brought back. Stops at the first jump that is
+    // not possible and returns false; the undo snapshot is that of the last
+    // jump replayed.
+    bool replay(const std::vector<Move>& moves);
     // Makes the jump when it is one of the layout's and possible now; false
     // (and nothing changed) otherwise.
     bool performMove(const Move& move);
@@ -107,6 +112,9 @@ public:
     TapState tapState() const { return tapState_; }
     int tapFromIndex() const { return tapFromIndex_; }
     int ndmoves() const { return ndmoves_; }
+    // The hole left empty at the start: the one given, or the one the player
+    // tapped; 0 while it is still to be chosen.
+    int startHole() const { return startHole_; }
     const std::vector<Move>& moveHistory() const { return moveHistory_; }
     // Hole view of position i, or nullptr (no views, or i outside the board).
     HoleView* hole(int i) const;
@@ -135,4 +143,5 @@ private:
     int tapFromIndex_ = 0;
     std::vector<Move> moveHistory_;
     int ndmoves_ = 0;
+    int startHole_ = 0;
 };

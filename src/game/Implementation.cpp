@@ -20,8 +20,10 @@
 #include "game/BoardLayouts.h"
 #include "game/GameScene.h"
 #include "game/PlayDataJson.h"
+#include "game/SavedGame.h"
 #include "game/SoundPlayer.h"
 #include "game/Spinner.h"
+#include "game/UndoState.h"
 #include "game/VictoryStarBurst.h"
 #include "platform/Engine.h"
 
@@ -101,18 +103,31 @@ void Implementation::trace(const std::string& text) {
 // ---- creating a game ----
 
 void Implementation::create(GameScene& scene) {
+    // A new game replaces whatever game was kept on file.
+    discardSavedGame();
+    build(scene, nullptr);
+}
+
+void Implementation::create(GameScene& scene, const SavedGame& saved) { build(scene, &saved); }
+
+void Implementation::build(GameScene& scene, const SavedGame* saved) {
     if (scene_) destroy();  // one game at a time
     trace("create()");
     if (AUD) AUD->playSong("ingame");
     playData.emplace();
     if (const UserRecord* u = userData()) playData->layout = u->layout;
+    if (saved) {
+        playData->layout = saved->layout;
+        // The board list and a replay go on with the board continued.
+        if (USR && USR->data) USR->data->layout = saved->layout;
+    }
     reset();
     scene_ = &scene;
     parts_ = std::make_unique<Parts>();
     parts_->actors = ActorList::create();
     if (plat::Group* view = scene.view.get()) createLayers(*view);
     createElements();
-    createBoard();
+    createBoard(saved);
     if (board_) playData->score = board_->getCountOfOccupiedPositions();
     fitBoard();
     updateStatus(true);
@@ -120,6 +135,7 @@ void Implementation::create(GameScene& scene) {
 
 void Implementation::reset() {
     frameCount_ = 0;
+    resumed_ = false;
     gameBegun_ = false;
     awaitingResume_ = false;
     gameOver_ = false;
@@ -203,7 +219,7 @@ void Implementation::createUndoButton(const ScreenArea& s) {
     }
 }
 
-void Implementation::createBoard() {
+void Implementation::createBoard(const SavedGame* saved) {
     const UserRecord* u = userData();
     const BoardLayout* layout = BoardLayouts::byKey(playData->layout);
     if (!layout) {
@@ -213,7 +229,8 @@ void Implementation::createBoard() {
         playData->layout = layout->key;
     }
     Board::setLayout(*layout);
-    const StartChoice start = startFor(u ? u->starthole : std::string("default"), layout->n);
+    const StartChoice start = saved ? StartChoice{saved->startHole, TapState::ChoosePeg, "TAP PEG TO MOVE"}
+                                    : startFor(u ? u->starthole : std::string("default"), layout->n);
     Board::Params params;
     params.game = this;
     params.layout = layout;
@@ -226,6 +243,18 @@ void Implementation::createBoard() {
     }
     board_ = std::make_unique<Board>(params);
     if (start.statusText) setStatusText(start.statusText);
+    if (saved) resumeFrom(*saved);
+}
+
+// The stored jumps replayed on the new board; the clock goes on from the
+// stored time, as a game already begun (and already counted).
+void Implementation::resumeFrom(const SavedGame& saved) {
+    board_->replay(saved.history);
+    if (!saved.undoValid) UndoState::shared().invalidate();
+    playData->moves = board_->ndmoves();
+    playData->ticks = saved.ticks;
+    resumed_ = true;
+    onFirstInteraction();
 }
 
 void Implementation::fitBoard() {
@@ -243,7 +272,7 @@ void Implementation::fitBoard() {
 }
 
 void Implementation::begin() {
-    if (!USR) return;
+    if (!USR || resumed_) return;
     USR->incPlayCount();
     USR->save();
 }
@@ -283,7 +312,42 @@ void Implementation::showGameOverOverlay() {
     saveEndGameImage();
 }
 
-void Implementation::suspend() { awaitingResume_ = true; }
+void Implementation::suspend() {
+    awaitingResume_ = true;
+    saveProgress();
+}
+
+// ---- the game in progress on file ----
+
+namespace {
+plat::Files* engineFiles() {
+    plat::Engine* e = plat::engine();
+    return e ? &e->files() : nullptr;
+}
+}  // namespace
+
+std::optional<SavedGame> Implementation::savedGame() const {
+    if (!scene_ || !board_ || !playData || !gameBegun_ || gameOver_ || board_->startHole() == 0) return std::nullopt;
+    SavedGame g;
+    g.layout = playData->layout;
+    g.startHole = board_->startHole();
+    g.positions = board_->positions();
+    g.history = board_->moveHistory();
+    g.moves = board_->ndmoves();
+    g.ticks = playData->ticks;
+    g.undoValid = board_->canUndo();
+    return g;
+}
+
+void Implementation::saveProgress() {
+    plat::Files* files = engineFiles();
+    if (!files) return;
+    if (std::optional<SavedGame> g = savedGame()) g->save(*files);
+}
+
+void Implementation::discardSavedGame() {
+    if (plat::Files* files = engineFiles()) SavedGame::discard(*files);
+}
 void Implementation::unsuspend() { awaitingResume_ = false; }
 
 // ---- the board's reports ----
@@ -302,6 +366,8 @@ void Implementation::setScore(int count) {
     if (!playData) return;
     playData->score = count;
     updateStatus(true);
+    // The board reports the score after every jump and every undo.
+    saveProgress();
 }
 
 void Implementation::onFirstInteraction() {
@@ -322,6 +388,7 @@ void Implementation::over() {
     ticksSinceGameOver_ = 0;
     if (board_) playData->moves = board_->ndmoves();
     playData->didFinish = true;
+    discardSavedGame();
     const GameResult result = resultFor(playData->score);
     updateStatus(true);
     awardStars(result.stars);

@@ -20,6 +20,7 @@
 
 class Board;
 class ActorList;
+struct SavedGame;
 class Button;
 class DancingText;
 class GameScene;
@@ -55,6 +56,10 @@ public:
     // Builds a new game in scene.view. The scene must outlive the game
     // until destroy() (the play scene calls it from destroyScene).
     void create(GameScene& scene);
+    // Builds the stored game instead of a new one: its board, position,
+    // move count and clock, going on where it stopped. The game must be
+    // playable (SavedGame::isPlayable).
+    void create(GameScene& scene, const SavedGame& saved);
     void present() {}
     // Counts a game begun and saves the user data.
     void begin();
@@ -70,6 +75,16 @@ public:
     void exiting();
     // exiting(), then removes everything the game made. Safe to call twice.
     void destroy();
+
+    // --- the game in progress on file -------------------------------------
+    // Writes the running game to its file; nothing while it has not begun
+    // or is over.
+    void saveProgress();
+    // Removes the file: the game was left, finished or replaced.
+    void discardSavedGame();
+    // The game as it would be stored; nullopt while there is nothing to keep.
+    std::optional<SavedGame> savedGame() const;
+    bool isResumed() const { return resumed_; }
 
     // --- called by the board ---------------------------------------------
     void setStatusText(const std::string& text) override;
@@ -138,7 +153,9 @@ private:
     void createTexts(const ScreenArea& s);
     void createCounters();
     void createUndoButton(const ScreenArea& s);
-    void createBoard();
+    void createBoard(const SavedGame* saved);
+    void build(GameScene& scene, const SavedGame* saved);
+    void resumeFrom(const SavedGame& saved);
     void fitBoard();
     void stepAfterGameOver();
     void showGameOverOverlay();
@@ -156,6 +173,7 @@ private:
     bool gameOver_ = false;
     int ticksSinceGameOver_ = 0;
     bool overlayShown_ = false;
+    bool resumed_ = false;  // the game came back from its file
     plat::Ref<plat::Image> capture_;
 };
 

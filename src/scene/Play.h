@@ -45,6 +45,7 @@ public:
     static constexpr double PAUSE_SLIDE_MS = 200;
 
 private:
+    void createGame(const SceneEvent& event);
     void createPauseButton(plat::Group& parent);
     void createTouchCatcher(plat::Group& parent);
     void slidePauseButton(double y);
