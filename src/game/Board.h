@@ -68,6 +68,7 @@ public:
         BoardViewFactory* views = nullptr;    // nullptr: no views
         SoundPlayer* sounds = nullptr;        // nullptr: the audio manager AUD
         UndoState* undo = nullptr;            // nullptr: the program's shared snapshot
+        bool undoToStart = false;             // undo takes back any number of jumps
     };
 
     explicit Board(const Params& params);
@@ -89,6 +90,10 @@ public:
     bool performMove(const Move& move);
     bool canUndo() const;
     void undo();
+    // Marks the peg and the landing hole of a jump, as a choice is marked,
+    // until the next tap.
+    void showHint(const Move& move);
+    bool isHintShown() const { return hintShown_; }
     void update();
     void updateGameScore();
     void concealHoleEffects();
@@ -131,6 +136,7 @@ private:
     void tapChooseStart(int index);
     void tapChoosePeg(int index);
     void tapChooseHole(int index);
+    void undoLastJump();
 
     std::shared_ptr<const LayoutData> data_;
     BoardListener* game_;
@@ -144,4 +150,6 @@ private:
     std::vector<Move> moveHistory_;
     int ndmoves_ = 0;
     int startHole_ = 0;
+    bool undoToStart_ = false;
+    bool hintShown_ = false;
 };

@@ -14,12 +14,15 @@
 #include <string>
 
 #include "game/BoardListener.h"
+#include "game/Move.h"
 #include "game/PlayData.h"
 #include "platform/DisplayObject.h"
 #include "platform/Events.h"
 
 class Board;
 class ActorList;
+class OutlookLight;
+class OutlookWorker;
 struct SavedGame;
 class Button;
 class DancingText;
@@ -76,6 +79,21 @@ public:
     // exiting(), then removes everything the game made. Safe to call twice.
     void destroy();
 
+    // --- practice ------------------------------------------------------
+    // The game is played with the aids: outlook, hint, undo to the start,
+    // marked bad taps. Fixed when the game is made.
+    bool isPractice() const { return practice_; }
+    // The best result still reachable from the board as it stands: 1, 2, 3
+    // or 4 (more); nullopt while it is being worked out, or outside practice.
+    std::optional<int> outlookBest() const;
+    // The hint button's action: marks a jump that keeps the best result.
+    // Asked before the answer is in, it shows as soon as the answer comes.
+    void onHintPress();
+    // Blocks until the outlook of the board as it stands is in (tests).
+    void waitForOutlook();
+    const OutlookLight* outlookLight() const;
+    plat::Ref<Button> hintButton() const;
+
     // --- the game in progress on file -------------------------------------
     // Writes the running game to its file; nothing while it has not begun
     // or is over.
@@ -94,6 +112,7 @@ public:
     void over() override;
     int playMoves() const override;
     void setPlayMoves(int moves) override;
+    void onBadTap(int index) override;
 
     // --- internal and developer operations ------------------------------
     void awardTicks(int amount);
@@ -156,6 +175,11 @@ private:
     void createBoard(const SavedGame* saved);
     void build(GameScene& scene, const SavedGame* saved);
     void resumeFrom(const SavedGame& saved);
+    void createPracticeAids(const ScreenArea& s);
+    void askOutlook();
+    void pollOutlook();
+    void reopen();
+    void flashBadTap(int index);
     void fitBoard();
     void stepAfterGameOver();
     void showGameOverOverlay();
@@ -174,6 +198,12 @@ private:
     int ticksSinceGameOver_ = 0;
     bool overlayShown_ = false;
     bool resumed_ = false;  // the game came back from its file
+    bool practice_ = false;
+    std::unique_ptr<OutlookWorker> outlook_;
+    std::optional<int> outlookBest_;      // the answer for the board as it stands
+    std::optional<Move> outlookHint_;
+    int framesSinceAsk_ = 0;
+    bool hintWanted_ = false;
     plat::Ref<plat::Image> capture_;
 };
 

@@ -32,7 +32,7 @@ public:
     void hidePauseButton() override;
     // Slides the pause button into view below the top of the safe area and
     // enables it at once.
-    void showPauseButton();
+    void showPauseButton() override;
 
     const plat::Ref<Button>& pauseButton() const { return pauseButton_; }
 

@@ -41,6 +41,7 @@ TEST_F(UserDataFixture, FirstStartWritesTheDefaults) {
     EXPECT_EQ(file["starthole"], "default");
     EXPECT_EQ(file["wantMusic"], true);
     EXPECT_EQ(file["wantDrawNums"], false);
+    EXPECT_EQ(file["wantPractice"], false);
 
     EXPECT_TRUE(usr.loadAtStartUp());
     EXPECT_EQ(usr.data->launchCount, 2);
@@ -58,8 +59,8 @@ TEST_F(UserDataFixture, FileListsTheKeysInRecordOrder) {
         "overCount",    "gdprConsent",  "hasRated",      "rateApp",          "wantMusic",
         "wantSound",    "wantOnline",   "hasSeenHelp",   "lastSpinTime",     "layout",
         "scrolly",      "starthole",    "backgroundTint", "backgroundTintIndex", "wantDrawHelp",
-        "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",    "achieves",
-        "stats"};
+        "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",    "wantPractice",
+        "achieves",     "stats"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(boards, kBoards);
 }
