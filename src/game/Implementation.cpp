@@ -427,7 +427,10 @@ void Implementation::over() {
     if (gameOver_ || !playData) return;
     gameOver_ = true;
     ticksSinceGameOver_ = 0;
-    if (board_) playData->moves = board_->ndmoves();
+    if (board_) {
+        playData->moves = board_->ndmoves();
+        playData->startHole = board_->startHole();
+    }
     playData->didFinish = true;
     discardSavedGame();
     const GameResult result = resultFor(playData->score);

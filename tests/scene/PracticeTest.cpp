@@ -41,6 +41,10 @@ protected:
         Game->waitForOutlook();
         return Game->outlookBest().value_or(-1);
     }
+public:
+    std::multiset<std::string> winAndShowOverlay();
+
+protected:
     int holeWithGlow() const {
         for (int i = 1; i <= Game->board()->n(); ++i)
             if (auto* h = dynamic_cast<Hole*>(Game->board()->hole(i)); h && h->glowImage()->isVisible) return i;
@@ -173,6 +177,14 @@ std::multiset<std::string> shown(const plat::DisplayObject& root) {
     return out;
 }
 
+std::multiset<std::string> PracticeTest::winAndShowOverlay() {
+    startGame();
+    for (const Move& m : kWin) playMove(m);
+    EXPECT_TRUE(waitForOverlay(GameOver::NAME, 120));
+    frames(30);
+    return shown(*gameOver()->view);
+}
+
 TEST_F(PracticeTest, WithTheOptionOffThePlayScreenShowsNothingNew) {
     USR->data->wantPractice = false;
     startGame();
@@ -200,6 +212,64 @@ TEST_F(PracticeTest, WithTheOptionOffThePlayScreenShowsNothingNew) {
     EXPECT_FALSE(extra.empty());
     for (const std::string& e : extra)
         EXPECT_TRUE(e.find("outlook light") != std::string::npos || e.find("hint button") != std::string::npos) << e;
+}
+
+// The overlay of a finished game on a board whose records this game cannot
+// beat, so neither overlay has badges.
+std::multiset<std::string> overlayAfterAWin(PracticeTest* t);
+
+TEST_F(PracticeTest, TheOverlaySaysPracticeGivesParAndReplaysALineToOnePeg) {
+    startGame();
+    for (const Move& m : kWin) playMove(m);
+    ASSERT_TRUE(waitForOverlay(GameOver::NAME, 120));
+    GameOver* over = gameOver();
+    ASSERT_TRUE(over->practiceText());
+    EXPECT_EQ(over->practiceText()->text(), "PRACTICE  PAR 7");
+    for (auto a : {GameOver::Award::Score, GameOver::Award::Moves, GameOver::Award::Time}) EXPECT_FALSE(over->badge(a));
+    ASSERT_TRUE(over->replayButton());
+
+    tap(over->replayButton());
+    ASSERT_NE(over->replay(), nullptr);
+    EXPECT_FALSE(over->thumbnail()->isVisible);
+    EXPECT_EQ(over->replay()->board().getCountOfOccupiedPositions(), 9) << "from the start";
+    frames(10 * 7);
+    EXPECT_FALSE(over->replay()->isDone()) << "one jump every ten frames";
+    frames(10 * 2);
+    ASSERT_TRUE(over->replay()->isDone());
+    EXPECT_EQ(over->replay()->board().getCountOfOccupiedPositions(), 1);
+    EXPECT_EQ(over->replay()->board().ndmoves(), 7) << "par moves";
+
+    EXPECT_TRUE(pressBack());
+    EXPECT_EQ(over->replay(), nullptr) << "the back key ends the replay";
+    EXPECT_EQ(storyboard->getTopmostOverlayName(), GameOver::NAME) << "and only the replay";
+    EXPECT_TRUE(over->thumbnail()->isVisible);
+
+    tap(over->replayButton());
+    ASSERT_NE(over->replay(), nullptr);
+    tapAt(240, 40);
+    EXPECT_EQ(over->replay(), nullptr) << "a tap ends it too";
+    EXPECT_EQ(storyboard->getTopmostOverlayName(), GameOver::NAME);
+}
+
+TEST_F(PracticeTest, WithTheOptionOffTheOverlayShowsNothingNew) {
+    USR->data->wantPractice = false;
+    const auto off = overlayAfterAWin(this);
+    EXPECT_FALSE(gameOver()->practiceText());
+    EXPECT_FALSE(gameOver()->replayButton());
+    restart();
+    USR->data->layout = "xhourglass10";
+    USR->data->wantPractice = true;
+    const auto on = overlayAfterAWin(this);
+    std::multiset<std::string> extra, missing;
+    std::set_difference(on.begin(), on.end(), off.begin(), off.end(), std::inserter(extra, extra.end()));
+    std::set_difference(off.begin(), off.end(), on.begin(), on.end(), std::inserter(missing, missing.end()));
+    EXPECT_TRUE(missing.empty()) << *missing.begin();
+    EXPECT_EQ(extra.size(), 2u) << "the practice line and the replay button";
+}
+
+std::multiset<std::string> overlayAfterAWin(PracticeTest* t) {
+    USR->data->stats["xhourglass10"] = {1, 1, 1, 3, 1};
+    return t->winAndShowOverlay();
 }
 
 }  // namespace
