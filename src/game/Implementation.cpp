@@ -514,6 +514,7 @@ void Implementation::reopen() {
     playData->didFinish = false;
     playData->stars = 0;
     if (parts_->centreText) parts_->centreText->setState(DancingText::State::Conceal);
+    setStatusText("TAP PEG TO MOVE");
     parts_->actors->clear();
     removeCapture();
     if (scene_) scene_->showPauseButton();

@@ -68,6 +68,7 @@ TEST_F(UserDataFixture, FileListsTheKeysInRecordOrder) {
 TEST_F(UserDataFixture, SavedChangesComeBack) {
     usr.init();
     usr.data->wantSound = false;
+    usr.data->wantPractice = true;
     usr.data->layout = "rect12";
     usr.data->scrolly = -312.5;
     usr.data->backgroundTint = {0.1, 0.2, 0.3};
@@ -265,6 +266,18 @@ TEST_F(UserDataFixture, RecordStatsKeepsTheBestGame) {
         EXPECT_EQ(usr.data->overCount, s.overCount);
     }
     EXPECT_EQ(*usr.data->stats.find("triangle15_12345"), StatsRecord{});
+}
+
+TEST_F(UserDataFixture, APracticeGameIsCountedButNeverARecord) {
+    usr.init();
+    for (bool finished : {true, false}) {
+        PlayData p = game(1, 100, 3, 7, finished);
+        p.practice = true;
+        usr.recordStats(p);
+        EXPECT_FALSE(p.isBestScore || p.isBestTime || p.isBestMoves);
+    }
+    EXPECT_EQ(*usr.data->stats.find("xhourglass10"), (StatsRecord{1, 0, 0, 0, 0})) << "one finished game";
+    EXPECT_EQ(usr.data->overCount, 2);
 }
 
 TEST_F(UserDataFixture, RecordStatsLowerScoreReplacesTimeAndMoves) {

@@ -84,6 +84,18 @@ TEST_F(ResumeTest, AnUndoneJumpStaysUndoneAfterContinuing) {
     EXPECT_FALSE(Game->canUndo());
 }
 
+TEST_F(ResumeTest, APracticeGameComesBackAsAPracticeGame) {
+    USR->data->wantPractice = true;
+    startGame();
+    playFirst(2);
+    EXPECT_EQ(stored()["practice"], true);
+    restart();
+    ASSERT_FALSE(data().wantPractice);
+    continueGame();
+    EXPECT_TRUE(Game->isPractice());
+    EXPECT_TRUE(Game->outlookLight());
+}
+
 TEST_F(ResumeTest, LeavingOrStartingAnotherGameRemovesTheFile) {
     startGame();
     playFirst(2);
