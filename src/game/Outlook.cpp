@@ -58,6 +58,7 @@ int Outlook::search(Pegs pegs) {
 std::optional<int> Outlook::best(Pegs pegs, const std::atomic<bool>* stop) {
     if (!supported_ || pegs == 0) return std::nullopt;
     stop_ = stop;
+    sinceCheck_ = 4095;  // a stop that came before the search is seen at once
     try {
         return search(pegs);
     } catch (const Stopped&) {
