@@ -14,11 +14,11 @@
 
 #include "core/AdDecision.h"
 #include "core/Button.h"
+#include "core/PlayData.h"
 #include "core/Scene.h"
 #include "core/ShadowText.h"
 #include "dialog/DialogPanel.h"
 #include "dialog/ParReplay.h"
-#include "game/PlayData.h"
 #include "platform/DisplayObject.h"
 
 class GameOver : public Scene {
@@ -47,10 +47,6 @@ public:
     // thumbnail, until a tap or the back key ends it.
     void onReplayPress();
     void endReplay();
-
-    // Seconds cut (not rounded) to tenths, in shortest form: 361 ticks
-    // give "12", 370 give "12.3".
-    static std::string bestTimeText(int ticks);
 
     // --- what the overlay shows (empty Refs for what it did not make) ---
     const PlayData& playData() const { return playData_; }

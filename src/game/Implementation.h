@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "core/PlayData.h"
 #include "game/BoardListener.h"
 #include "game/Move.h"
-#include "game/PlayData.h"
 #include "platform/DisplayObject.h"
 #include "platform/Events.h"
 

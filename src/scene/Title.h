@@ -53,6 +53,7 @@ private:
     void createButtons(plat::Group& parent);
     void createContinueButton(plat::Group& parent);
     void startEntrance();
+    void placeForEntrance();
     void updateActors();
     void onFrame();
     void stopFrames();
