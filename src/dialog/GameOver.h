@@ -63,6 +63,7 @@ public:
     plat::Ref<plat::Group> thumbnail() const { return thumbnail_; }
     const DialogPanel* panel() const { return panel_.get(); }
     bool isTahdahPending() const { return tahdahTimer_ != 0; }
+    int frameCount() const { return frame_; }  // frames since willEnterScene
     // Practice games only: "PRACTICE GAME" with the par, and the replay.
     plat::Ref<plat::Text> practiceText() const { return practiceText_; }
     plat::Ref<Button> replayButton() const { return replayButton_; }

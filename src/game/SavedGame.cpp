@@ -114,10 +114,16 @@ bool SavedGame::save(plat::Files& files) const {
 
 std::optional<SavedGame> SavedGame::load(plat::Files& files) {
     const std::string file = path(files);
-    if (!files.exists(file)) return std::nullopt;
-    std::string why = "unreadable";
+    const plat::ReadResult read = files.readStored(file, MAX_FILE_BYTES);
+    if (read.status == plat::ReadStatus::Missing) return std::nullopt;
+    if (read.status == plat::ReadStatus::Failed) {
+        // It may be readable another time: left where it is.
+        trace(std::string(FILENAME) + " could not be read: " + read.reason);
+        return std::nullopt;
+    }
+    std::string why = read.status == plat::ReadStatus::Ok ? "unreadable" : read.reason;
     std::optional<SavedGame> game;
-    if (std::optional<std::string> text = files.read(file)) game = fromJson(*text, &why);
+    if (read.status == plat::ReadStatus::Ok) game = fromJson(read.text, &why);
     if (game && game->isPlayable(&why)) return game;
     trace(std::string(FILENAME) + " ignored and removed: " + why);
     files.remove(file);

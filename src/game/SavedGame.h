@@ -7,6 +7,7 @@
 // A file is only taken back when it describes a game that can go on: a
 // board of the catalogue, a starting hole on it, jumps that replay from that
 // start to the stored position, and at least one jump left.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct SavedGame {
     static constexpr const char* FILENAME = "game.bin";
     static constexpr const char* KIND = "vellora.game";
     static constexpr int VERSION = 1;
+    // A game of the largest board is under 2 KB; a larger file is not one.
+    static constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 
     std::string layout;          // board key
     int startHole = 0;           // the hole left empty at the start

@@ -163,6 +163,7 @@ TEST_F(ResumeTitleTest, AFileThatCannotGoOnGivesThePlainTitleAndIsRemoved) {
     foreign.replace(foreign.find("vellora.game"), 12, "another.game");
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"damaged", playable().substr(0, 40)},
+        {"too large", std::string(70 * 1024, ' ') + playable()},
         {"foreign", foreign},
         {"no such board", elsewhere.toJson()},
         {"a finished game", finished.toJson()},
