@@ -110,21 +110,29 @@ if [ "$need_fetch" = 1 ]; then
 fi
 srcdir() { echo "$src/$(cut -d' ' -f2 "$src/$1.dir")"; }
 
-rm -rf "$prefix" "$work/obj"
-mkdir -p "$prefix" "$work/obj"
+mkdir -p "$prefix/lib" "$prefix/include" "$work/obj"
 toolchain="$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake"
 [ -f "$toolchain" ] || toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+
+# Each library keeps a stamp with its source version, so an interrupted or
+# partly changed build redoes only what is missing.
+built() { [ -f "$prefix/.built-$1" ] && [ "$(cat "$prefix/.built-$1")" = "$(cut -d' ' -f1 "$src/$1.dir")" ]; }
+mark() { cut -d' ' -f1 "$src/$1.dir" > "$prefix/.built-$1"; }
+
 cmake_web() {
   local name="$1"; shift
+  built "$name" && return 0
+  echo "Building $name for the web" >&2
+  rm -rf "$work/obj/$name"
   cmake -S "$(srcdir "$name")" -B "$work/obj/$name" -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >&2
   cmake --build "$work/obj/$name" -j "$jobs" >&2
   cmake --install "$work/obj/$name" >&2
+  mark "$name"
 }
 
-echo "Building the web libraries with emcc (once)" >&2
 cmake_web libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 
 cmake_web libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
@@ -140,13 +148,21 @@ cmake_web libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HAR
   -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
 
 # libmpg123 alone, with the portable floating-point decoder (the game asks
-# for 32-bit float samples and lets it resample to the mixer's rate).
-mpg_obj="$work/obj/mpg123"
-mkdir -p "$mpg_obj"
-(cd "$mpg_obj" && emconfigure "$(srcdir mpg123)/configure" --host=wasm32-unknown-emscripten \
-   --prefix="$prefix" --disable-shared --enable-static --with-cpu=generic_float \
-   --disable-components --enable-libmpg123 --disable-modules --disable-largefile >&2 \
- && emmake make -j "$jobs" >&2 && emmake make install >&2)
+# for 32-bit float samples and lets it resample to the mixer's rate). Its
+# configure does not know wasm32, so it is told of a 32-bit x86 host with no
+# assembly; emcc compiles everything.
+if ! built mpg123; then
+  echo "Building mpg123 for the web" >&2
+  mpg_obj="$work/obj/mpg123"
+  rm -rf "$mpg_obj" && mkdir -p "$mpg_obj"
+  (cd "$mpg_obj" && emconfigure "$(srcdir mpg123)/configure" --host=i686-pc-linux-gnu \
+     --prefix="$prefix" --disable-shared --enable-static --with-cpu=generic_float \
+     --disable-modules --disable-largefile --with-audio=dummy --with-default-audio=dummy --disable-network >&2 \
+   && emmake make -j "$jobs" src/libmpg123/libmpg123.la >&2)
+  cp "$mpg_obj/src/libmpg123/.libs/libmpg123.a" "$prefix/lib/"
+  cp "$mpg_obj/src/libmpg123/mpg123.h" "$(srcdir mpg123)/src/libmpg123/fmt123.h" "$prefix/include/"
+  mark mpg123
+fi
 
 # nlohmann-json is header-only: the system's copy, so both builds use one version.
 mkdir -p "$prefix/include"
