@@ -8,7 +8,6 @@ target_link_options(vellora PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sSTACK_SIZE=1048576
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=2
   -sMINIFY_HTML=0
@@ -17,10 +16,11 @@ target_link_options(vellora PRIVATE
   -lidbfs.js
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"allocateUTF8\",\"UTF8ToString\",\"addRunDependency\",\"removeRunDependency\"]"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\",\"$allocateUTF8\"]"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"js_keep_runtime\"]"
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
+  --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
-set_property(TARGET vellora APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+set_property(TARGET vellora APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/library.js)
 file(GLOB_RECURSE VELLORA_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET vellora APPEND PROPERTY LINK_DEPENDS ${VELLORA_ASSET_FILES})
 

@@ -1,14 +1,10 @@
 #include "platform/web/WebFiles.h"
 
-#include <emscripten.h>
+#include "platform/web/WebJs.h"
 
 namespace plat {
 
-void flushDocuments() {
-    EM_ASM({
-        if (Module.vellora && Module.vellora.flushDocuments) Module.vellora.flushDocuments();
-    });
-}
+void flushDocuments() { js_flush_documents(); }
 
 bool WebFiles::write(const std::string& fullPath, const std::string& data) {
     bool ok = LocalFiles::write(fullPath, data);

@@ -7,39 +7,12 @@
 #include <cmath>
 
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/web/WebJs.h"
 
 namespace plat {
 namespace {
 
 WebPage* g_page = nullptr;
-
-// Device pixels of the canvas (it fills the window through the page's CSS).
-EM_JS(int, pageWidthPx, (), { return Math.max(1, Math.round(window.innerWidth * (window.devicePixelRatio || 1))); });
-EM_JS(int, pageHeightPx, (), { return Math.max(1, Math.round(window.innerHeight * (window.devicePixelRatio || 1))); });
-
-// One inset from env(safe-area-inset-*), in device pixels: the page has a
-// probe element whose padding is set from those values.
-EM_JS(int, safeInsetPx, (int side), {
-    const probe = document.getElementById('safe-area-probe');
-    if (!probe) return 0;
-    const names = ['padding-top', 'padding-bottom', 'padding-left', 'padding-right'];
-    const css = parseFloat(getComputedStyle(probe).getPropertyValue(names[side])) || 0;
-    return Math.round(css * (window.devicePixelRatio || 1));
-});
-
-// Listens for the page's own events. The back gesture or button pops a
-// history entry that the page pushed, and the entry is pushed again at once,
-// so the browser never leaves the game; pagehide counts as the page hidden.
-EM_JS(void, installPageListeners, (), {
-    const call = (name, ...args) => { if (Module['_' + name]) Module['_' + name](...args); };
-    const guard = () => history.pushState({ vellora: true }, '');
-    if (!history.state || !history.state.vellora) guard();
-    window.addEventListener('popstate', () => { guard(); call('vellora_page_back'); });
-    document.addEventListener('visibilitychange', () => call('vellora_page_visibility', document.hidden ? 1 : 0));
-    window.addEventListener('pagehide', () => call('vellora_page_visibility', 1));
-    window.addEventListener('pageshow', (e) => { if (e.persisted) call('vellora_page_visibility', 0); });
-    window.addEventListener('resize', () => call('vellora_page_resize'));
-});
 
 void pushBackKey() {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -56,14 +29,14 @@ void pushBackKey() {
 
 void readPageMetrics(EngineOptions& options) {
     options.headless = false;
-    options.pixelWidth = pageWidthPx();
-    options.pixelHeight = pageHeightPx();
-    options.safeArea = Insets{safeInsetPx(0), safeInsetPx(1), safeInsetPx(2), safeInsetPx(3)};
+    options.pixelWidth = js_page_width_px();
+    options.pixelHeight = js_page_height_px();
+    options.safeArea = Insets{js_safe_inset_px(0), js_safe_inset_px(1), js_safe_inset_px(2), js_safe_inset_px(3)};
 }
 
 WebPage::WebPage(SdlDisplay& display, EventHub& events) : display_(display), events_(events) {
     g_page = this;
-    installPageListeners();
+    js_install_page_listeners();
 }
 
 WebPage::~WebPage() {
@@ -82,7 +55,7 @@ void WebPage::onBack() { pushBackKey(); }
 
 void WebPage::onResize() {
     // The window event that follows re-measures the display, as on the desktop.
-    if (SDL_Window* w = display_.window()) SDL_SetWindowSize(w, pageWidthPx(), pageHeightPx());
+    if (SDL_Window* w = display_.window()) SDL_SetWindowSize(w, js_page_width_px(), js_page_height_px());
 }
 
 void runInBrowser(Engine& engine) {
