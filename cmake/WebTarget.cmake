@@ -31,3 +31,8 @@ add_custom_command(TARGET vellora POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web/site ${VELLORA_SITE_DIR}
   COMMAND python3 ${CMAKE_SOURCE_DIR}/web/make_service_worker.py ${VELLORA_SITE_DIR}
   VERBATIM)
+
+# A debug build checks every memory access and keeps function names.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  target_link_options(vellora PRIVATE -g2 -sASSERTIONS=2 -sSAFE_HEAP=1 -sSTACK_OVERFLOW_CHECK=2)
+endif()
