@@ -98,6 +98,10 @@ EMSCRIPTEN_KEEPALIVE void vellora_page_back() {
 EMSCRIPTEN_KEEPALIVE void vellora_page_resize() {
     if (plat::g_page) plat::g_page->onResize();
 }
+EMSCRIPTEN_KEEPALIVE double vellora_frame_count() {
+    plat::Engine* e = plat::engine();
+    return e ? static_cast<double>(e->frameCount()) : 0;
+}
 EMSCRIPTEN_KEEPALIVE int vellora_playing_channels() {
     plat::Engine* e = plat::engine();
     return e ? plat::playingChannels(e->audio()) : 0;
