@@ -33,7 +33,7 @@ before(async () => {
   assert.ok(existsSync(join(SITE, 'vellora.wasm')), `no web build in ${SITE}`);
   server = await startServer(SITE, { port: 0 });
   base = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader'];
+  const args = ['--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: BROWSER, args });
 });
@@ -178,10 +178,15 @@ test('phone: title, board list, a whole game by touch, saved statistics, pause o
     await shot(game, 'phone-title.png');
   });
 
-  await t.test('taps through to the board list and the default board', async () => {
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+
+  await t.test('taps through to the board list and the default board; sound starts on the first touch', async () => {
+    assert.equal(await audioState(), 'suspended', 'a browser lets no sound out before a touch');
+    assert.ok(await page.evaluate(() => Module._vellora_playing_channels()) > 0, 'the title song waits in its place');
     const from = game.lines.length;
     await tapContent(game, 240, 0.55 * (853 + 1 / 3));
     await waitForLine(game, 'SEL enterScene()', { from });
+    assert.equal(await audioState(), 'running');
     await page.waitForTimeout(400);
     await shot(game, 'phone-select.png');
     const into = game.lines.length;
