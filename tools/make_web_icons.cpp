@@ -39,9 +39,10 @@ bool drawIcon(const std::string& assets, const std::string& out, int size, doubl
         SDL_RenderCopy(r, a.background, &crop, nullptr);
         const int peg = static_cast<int>(size * pegShare);
         const int at = (size - peg) / 2;
+        const int ball = peg * 4 / 5, ballAt = at + (peg - ball) / 2;
         SDL_Rect hole{at, at, peg, peg};
-        SDL_Rect shadow{at + peg / 14, at + peg / 10, peg, peg};
-        SDL_Rect body{at, at - peg / 16, peg, peg};
+        SDL_Rect shadow{ballAt + ball / 12, ballAt + ball / 12, ball, ball};
+        SDL_Rect body{ballAt, ballAt - ball / 20, ball, ball};
         SDL_RenderCopy(r, a.hole, nullptr, &hole);
         SDL_RenderCopy(r, a.shadow, nullptr, &shadow);
         SDL_RenderCopy(r, a.peg, nullptr, &body);
