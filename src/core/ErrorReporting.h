@@ -23,8 +23,6 @@ struct ErrorReportSettings {
     std::string appVersion = config::kBuildVersionCode;
     // The package name as the platform reports it; empty: VER's appID.
     std::string packageName;
-    // The build identifier of the engine; empty: 0.
-    std::string engineBuild;
     double timeoutSeconds = config::kErrorReportTimeoutSeconds;
 };
 

@@ -300,6 +300,17 @@ test('tablet 768 x 1024: reaches the title and a game', async () => {
   await waitForLine(game, 'OVR createScene()', { from });
   await game.page.waitForTimeout(1200);
   await shot(game, 'tablet-gameover.png');
+  // Turned to landscape: the canvas follows the window, the content keeps its
+  // size and is letterboxed.
+  from = game.lines.length;
+  await game.page.setViewportSize({ width: 1024, height: 768 });
+  await waitForLine(game, 'SCR.CWH', { from });
+  const after = game.lines.slice(from).map((l) => l.text);
+  assert.ok(after.some((t) => /SCR\.PWH\s+1024\s+768/.test(t)), after.join('\n'));
+  assert.ok(after.some((t) => /SCR\.CWH\s+480\s+640/.test(t)), after.join('\n'));
+  assert.equal(await game.page.evaluate(() => document.getElementById('canvas').width), 1024);
+  await game.page.waitForTimeout(300);
+  await shot(game, 'tablet-landscape.png');
   assert.deepEqual(game.errors, []);
   await game.ctx.close();
 });
