@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
-#include <cmath>
 
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/web/WebJs.h"
