@@ -33,6 +33,7 @@ protected:
         std::uint64_t seed = 3;
         int pixelWidth = 540;
         int pixelHeight = 960;
+        plat::Insets safeArea = {};  // emulated insets in pixels (a notch)
         bool window = false;
     };
 
@@ -45,6 +46,7 @@ protected:
         plat::EngineOptions options = headlessOptions(files, run.seed);
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
+        options.safeArea = run.safeArea;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
             options.headless = false;
