@@ -11,6 +11,9 @@
 #include "core/storyboard.h"
 #include "platform/Engine.h"
 
+// A stored tint index is held to the buttons this screen offers.
+static_assert(Options::CUSTOM_TINT == UserRecord::kLastTintIndex && Options::TINT_PRESETS.size() + 1 == Options::CUSTOM_TINT);
+
 namespace {
 
 
