@@ -18,4 +18,17 @@ bool WebFiles::remove(const std::string& fullPath) {
     return ok;
 }
 
+bool WebFiles::writeKeepingPrevious(const std::string& fullPath, const std::string& data,
+                                    const std::string& previousPath) {
+    bool ok = LocalFiles::writeKeepingPrevious(fullPath, data, previousPath);
+    if (ok) flushDocuments();
+    return ok;
+}
+
+bool WebFiles::moveAside(const std::string& fullPath, const std::string& newPath) {
+    bool ok = LocalFiles::moveAside(fullPath, newPath);
+    if (ok) flushDocuments();
+    return ok;
+}
+
 }  // namespace plat

@@ -13,6 +13,9 @@ public:
     using LocalFiles::LocalFiles;
     bool write(const std::string& fullPath, const std::string& data) override;
     bool remove(const std::string& fullPath) override;
+    bool writeKeepingPrevious(const std::string& fullPath, const std::string& data,
+                              const std::string& previousPath) override;
+    bool moveAside(const std::string& fullPath, const std::string& newPath) override;
 };
 
 // Asks the page to copy the documents folder to IndexedDB (queued when a copy
