@@ -33,6 +33,7 @@
 #include "platform/sdl/SdlDisplay.h"
 
 #include "AllocationCounter.h"
+#include "BareTexture.h"
 
 namespace {
 
@@ -191,13 +192,7 @@ void BM_BareUprightCopies(benchmark::State& state) {
     SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(window);
     SDL_Texture* frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 853);
-    auto load = [r](const std::string& file) {
-        SDL_Surface* s = IMG_Load(file.c_str());
-        SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
-        if (s) SDL_FreeSurface(s);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        return t;
-    };
+    auto load = [r](const std::string& file) { return loadBareTexture(r, file.c_str()); };
     SDL_Texture* bg = load(background);
     SDL_Texture* wheel = load(spinner);
     SDL_Texture* stars = load(sheet);

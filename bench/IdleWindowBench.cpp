@@ -21,6 +21,8 @@
 
 #include "app/Startup.h"
 #include "platform/Engine.h"
+
+#include "BareTexture.h"
 #include "platform/Events.h"
 
 namespace {
@@ -56,13 +58,7 @@ double bare(double seconds) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     std::printf("renderer: %s, GL: %s\n", info.name, std::getenv("LIBGL_ALWAYS_SOFTWARE") ? "software" : "default");
-    auto load = [r](const fs::path& file) {
-        SDL_Surface* s = IMG_Load(file.c_str());
-        SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
-        if (s) SDL_FreeSurface(s);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        return t;
-    };
+    auto load = [r](const fs::path& file) { return loadBareTexture(r, file.c_str()); };
     SDL_Texture* frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 540, 960);
     SDL_Texture* bg = load(images / "background.jpg");
     SDL_Texture* wheel = load(images / "spinner.png");

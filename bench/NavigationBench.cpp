@@ -20,6 +20,8 @@
 #include "core/storyboard.h"
 #include "platform/Engine.h"
 
+#include "BareTexture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,13 +123,7 @@ void BM_BareTwoScreens(benchmark::State& state) {
     SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(window);
     SDL_Texture* frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 853);
-    auto load = [r](const fs::path& file) {
-        SDL_Surface* s = IMG_Load(file.c_str());
-        SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
-        if (s) SDL_FreeSurface(s);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        return t;
-    };
+    auto load = [r](const fs::path& file) { return loadBareTexture(r, file.c_str()); };
     SDL_Texture* bg = load(images / "background.jpg");
     SDL_Texture* wheel = load(images / "spinner.png");
     if (!bg || !wheel) {
