@@ -34,6 +34,7 @@ protected:
         int pixelWidth = 540;
         int pixelHeight = 960;
         bool window = false;
+        plat::Insets safeArea{};  // an emulated notch, in pixels
     };
 
     void TearDown() override { stop(); }
@@ -45,6 +46,7 @@ protected:
         plat::EngineOptions options = headlessOptions(files, run.seed);
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
+        options.safeArea = run.safeArea;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
             options.headless = false;

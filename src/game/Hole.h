@@ -18,6 +18,7 @@ public:
         Board* board = nullptr;               // receives taps; may be absent
         const BoardLayout* layout = nullptr;
         plat::Group* layer = nullptr;         // where the images go
+        plat::Group* labelLayer = nullptr;    // where the number goes; nullptr: layer
         int index = 1;                        // position number
         int value = 0;
         bool wantDrawNums = false;            // show the position number

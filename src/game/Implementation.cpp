@@ -237,6 +237,7 @@ void Implementation::fitBoard() {
     if (w <= 0 || h <= 0) return;
     const double scale = std::min(areaW / w, areaH / h);
     layer->xScale = layer->yScale = scale;
+    if (parts_->boardViews) parts_->boardViews->fitLabels(scale);
     // The content starts at the layer's origin, so its centre is (w/2, h/2).
     layer->x = kMarginSide + areaW / 2 - scale * w / 2;
     layer->y = kMarginTop + areaH / 2 - scale * h / 2;

@@ -92,6 +92,7 @@ void GeometryPainter::drawNode(DisplayObject& o, const Affine& parentToTarget, d
         case Kind::Text: {
             auto& t = static_cast<Text&>(o);
             if (text_.stale(t)) text_.rasterize(t);
+            if (t.haloTexture) drawHalo(t, m, parentAlpha);
             drawTexturedQuad(t, t.texture.get(), 0, 0, 0, 0, m, alpha);
             break;
         }
@@ -162,6 +163,22 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
     vertex(m, b.xMin, b.yMax, col, u0, v1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     flush(tex->sdl(), o.additive);
+}
+
+// The outline raster in the halo colour, haloPad beyond the text's box. It
+// fades with the text's groups but not with the text's own alpha, so a text
+// drawn translucent on purpose still stands on a full-strength outline.
+void GeometryPainter::drawHalo(const Text& t, const Affine& m, double alpha) {
+    SDL_Color col = vertexColor(t.haloColor(), alpha);
+    if (col.a == 0) return;
+    Bounds b = t.localBounds();
+    const double p = t.haloPad;
+    vertex(m, b.xMin - p, b.yMin - p, col, 0, 0);
+    vertex(m, b.xMax + p, b.yMin - p, col, 1, 0);
+    vertex(m, b.xMax + p, b.yMax + p, col, 1, 1);
+    vertex(m, b.xMin - p, b.yMax + p, col, 0, 1);
+    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    flush(t.haloTexture->sdl(), false);
 }
 
 void GeometryPainter::drawRect(const Rect& r, const Affine& m, double alpha) {
