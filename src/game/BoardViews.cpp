@@ -18,6 +18,10 @@ std::unique_ptr<HoleView> BoardViews::createHole(Board& board, int index, int va
     return hole;
 }
 
+BoardViews::~BoardViews() {
+    if (plat::Group* labels = labels_.get()) labels->removeSelf();
+}
+
 plat::Group* BoardViews::labelLayer() {
     if (!wantDrawNums_) return nullptr;
     if (!labels_) {

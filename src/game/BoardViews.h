@@ -8,6 +8,9 @@ public:
     // wantDrawNums: give every hole its number label (read once per game).
     BoardViews(plat::Group& layer, bool wantDrawNums, plat::Display* display = nullptr)
         : layer_(&layer), wantDrawNums_(wantDrawNums), display_(display) {}
+    ~BoardViews() override;
+    BoardViews(const BoardViews&) = delete;
+    BoardViews& operator=(const BoardViews&) = delete;
 
     std::unique_ptr<PathView> createPath(Board& board, int index1, int index2) override;
     std::unique_ptr<HoleView> createHole(Board& board, int index, int value) override;

@@ -175,5 +175,6 @@ TEST_F(HoleNumbersTest, NumbersAreLargeAndClearOnEveryBoardSize) {
         }
         EXPECT_EQ(count, static_cast<int>(static_cast<plat::Group*>(numbers)->children().size()));
         EXPECT_GE(count, 15) << board;
+        EXPECT_TRUE(screenshot(std::string("hole-numbers-") + board + ".png"));
     }
 }
