@@ -33,6 +33,7 @@ protected:
         std::uint64_t seed = 3;
         int pixelWidth = 540;
         int pixelHeight = 960;
+        plat::Insets safeArea = {};  // emulated insets in pixels (a notch)
         bool window = false;
         plat::Insets safeArea{};  // an emulated notch, in pixels
     };

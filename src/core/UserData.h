@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/UserRecord.h"
-#include "game/PlayData.h"
+#include "core/PlayData.h"
 #include "platform/DisplayObject.h"
 #include "platform/Files.h"
 

@@ -143,3 +143,8 @@ private:
 };
 
 extern std::unique_ptr<Storyboard> storyboard;
+
+// True while a scene change or an overlay animation runs. The menu screens
+// swallow the back key then: cancelling every animation to leave would stop
+// the change half way, with its finishing steps never run.
+inline bool sceneChangeRunning() { return storyboard && storyboard->isTouchBlocked(); }

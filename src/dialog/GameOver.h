@@ -17,7 +17,7 @@
 #include "core/Scene.h"
 #include "core/ShadowText.h"
 #include "dialog/DialogPanel.h"
-#include "game/PlayData.h"
+#include "core/PlayData.h"
 #include "platform/DisplayObject.h"
 
 class GameOver : public Scene {
@@ -42,10 +42,6 @@ public:
     void onHomePress();
     // The "Change settings" text: to the options screen.
     void onSettingsTouch();
-
-    // Seconds cut (not rounded) to tenths, in shortest form: 361 ticks
-    // give "12", 370 give "12.3".
-    static std::string bestTimeText(int ticks);
 
     // --- what the overlay shows (empty Refs for what it did not make) ---
     const PlayData& playData() const { return playData_; }

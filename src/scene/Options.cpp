@@ -340,6 +340,7 @@ void Options::onBackPress() {
 
 bool Options::onBackKeyPress() {
     trace("onBackKeyPress");
+    if (sceneChangeRunning()) return true;
     // The palette is still opening: the key is its to take, not ours.
     if (storyboard && storyboard->getOverlayCount() > 0) return true;
     leaveFor("scene.Title", "fadeOver");

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "app/Startup.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
+#include "core/ImmersiveMode.h"
 #include "core/Screen.h"
 #include "core/StatsRecord.h"
 #include "core/UserData.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kTicksPerTenth = 3;  // 30 ticks a second
 constexpr double kStarsScale = 0.5;
 
 void trace(const std::string& message) {
@@ -96,11 +95,6 @@ void Stats::TextList::wipe() {
 
 // --- what a line says ---------------------------------------------------------
 
-std::string Stats::secondsText(int ticks) {
-    const int tenths = std::max(ticks, 0) / kTicksPerTenth;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
-
 Stats::LineTexts Stats::lineTexts(const BoardLayout& layout, const StatsRecord& record) {
     LineTexts texts;
     texts.board = layout.shortname.empty() ? layout.name : layout.shortname;
@@ -149,7 +143,9 @@ void Stats::buildList(plat::Group& parent) {
         textoutline::apply(t);
     }
 
+    // The headers keep their distance below the title, notch or not.
     textList_ = TextList{};
+    textList_.y = safeTop() + LIST_TOP;
     buildHeader(group);
     lines_.clear();
     lines_.reserve(static_cast<std::size_t>(BoardLayouts::count()));

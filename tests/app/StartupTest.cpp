@@ -10,12 +10,15 @@
 #include <sstream>
 
 #include "core/TestFiles.h"
+#include "core/AdManager.h"
 #include "core/AudioManager.h"
+#include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
 #include "core/storyboard.h"
 #include "game/Preloader.h"
+#include "platform/services/HouseAdNetwork.h"
 #include "scene/Title.h"
 
 namespace {
@@ -272,6 +275,32 @@ TEST_F(StartupTest, LifecycleEventsSaveResumeAndRestoreImmersiveMode) {
     AUD.reset();  // resuming re-applies the immersive mode all the same
     engine_->events().injectSystem(plat::SystemEvent::ApplicationResume);
     EXPECT_EQ(console_.take(), "#KWBN# SYS applicationResume\n#KWBN# RIS\n");
+}
+
+// The house ad on the desktop does what a phone's interstitial does: the
+// app is suspended under it (music paused, data saved, not active) and
+// resumed when it closes.
+TEST_F(StartupTest, TheHouseAdSuspendsTheAppUntilItCloses) {
+    start();
+    toTitle();
+    auto* house = dynamic_cast<plat::HouseAdNetwork*>(ADM->network());
+    ASSERT_NE(house, nullptr);
+    ASSERT_TRUE(ADM->haveAdmobFullscreenAd());
+    const int title = AUD->song("title")->channel;
+    console_.take();
+    ADM->showAdmobFullscreenAd();
+    frames(2);
+    EXPECT_TRUE(ADM->adDisplayed);
+    EXPECT_FALSE(PAU->isAppActive);
+    EXPECT_TRUE(engine_->audio().isChannelPaused(title));
+    house->close();
+    frames(2);
+    EXPECT_FALSE(ADM->adDisplayed);
+    EXPECT_TRUE(PAU->isAppActive);
+    EXPECT_TRUE(engine_->audio().isChannelPlaying(title));
+    const std::string out = console_.take();
+    EXPECT_NE(out.find("#KWBN# SYS applicationSuspend\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("#KWBN# SYS applicationResume\n#KWBN# RIS\n"), std::string::npos) << out;
 }
 
 TEST_F(StartupTest, ResizeRemeasuresTheScreen) {

@@ -41,14 +41,22 @@ protected:
     bool withAudio() const override { return true; }
 };
 
-TEST(GameOverText, BestTimeIsCutToTenthsInShortestForm) {
-    struct Case {
-        int ticks;
-        const char* text;
-    };
-    for (const Case& c : {Case{361, "12"}, Case{370, "12.3"}, Case{0, "0"}, Case{29, "0.9"}, Case{30, "1"},
-                          Case{-5, "0"}, Case{300000, "10000"}})
-        EXPECT_EQ(GameOver::bestTimeText(c.ticks), c.text) << c.ticks;
+// One time, one format: the overlay's best time reads as the board list and
+// the statistics screen read it, tenths included.
+TEST_F(GameOverTest, BestTimeShowsItsTenthsEvenForWholeSeconds) {
+    const std::pair<int, const char*> cases[] = {{1290, "43.0"}, {370, "12.3"}, {1259, "41.9"}};
+    for (const auto& [ticks, want] : cases) {
+        SCOPED_TRACE(ticks);
+        USR->data->stats[BoardLayouts::DEFAULT_KEY] = {1, 2, ticks, 2, 9};
+        storyboard->showOverlay(GameOver::NAME, {.effect = "fade",
+                                                 .time = 10,
+                                                 .params = {{"layout", BoardLayouts::DEFAULT_KEY}},
+                                                 .isModal = true});
+        ASSERT_TRUE(waitForOverlay(GameOver::NAME));
+        EXPECT_EQ(text(gameOver()->recordLines()[2]), std::string("BEST TIME:  ") + want);
+        storyboard->hideOverlay({.effect = "fade", .time = 10});
+        ASSERT_TRUE(waitForNoOverlay());
+    }
 }
 
 // The first finished game on a board sets every record at once.
@@ -67,7 +75,7 @@ TEST_F(GameOverAudioTest, OnePegLeftShowsTheResultTheRecordsAndThreeBadges) {
     EXPECT_EQ(r.bestScore, 1);
     EXPECT_EQ(text(over->recordLines()[0]), "BEST SCORE:  1");
     EXPECT_EQ(text(over->recordLines()[1]), "BEST MOVES:  " + std::to_string(r.bestMoves));
-    EXPECT_EQ(text(over->recordLines()[2]), "BEST TIME:  " + GameOver::bestTimeText(r.bestTicks));
+    EXPECT_EQ(text(over->recordLines()[2]), "BEST TIME:  " + secondsText(r.bestTicks));
 
     using A = GameOver::Award;
     for (A a : {A::Score, A::Moves, A::Time}) {
@@ -80,7 +88,8 @@ TEST_F(GameOverAudioTest, OnePegLeftShowsTheResultTheRecordsAndThreeBadges) {
     const plat::Text& moves = *over->recordLines()[1];
     const plat::Text& time = *over->recordLines()[2];
     const double longer = std::max(moves.x + moves.width(), time.x + time.width());
-    EXPECT_DOUBLE_EQ(over->badge(A::Moves)->x, longer + 28);
+    // 28 beside the line, but never past the screen's right edge (480).
+    EXPECT_DOUBLE_EQ(over->badge(A::Moves)->x, std::min(longer + 28, 480.0 - 24));
     frames(30);  // the entrance has ended
     EXPECT_DOUBLE_EQ(over->badge(A::Score)->alpha, 1);
     EXPECT_DOUBLE_EQ(over->badge(A::Score)->xScale, 1);
@@ -88,6 +97,49 @@ TEST_F(GameOverAudioTest, OnePegLeftShowsTheResultTheRecordsAndThreeBadges) {
     EXPECT_FALSE(over->isTahdahPending());
     EXPECT_TRUE(over->thumbnail());
     EXPECT_TRUE(screenshot("gameover.png"));
+}
+
+// Nothing drawn off the screen: a two-digit score's badge moves in as far as
+// it takes on the phone and the tablet, and the tablet's wide capture moves
+// right until its frame is on the screen.
+TEST_F(GameOverTest, BadgeAndThumbnailStayOnTheScreen) {
+    struct Device {
+        const char* name;
+        int width, height;
+    };
+    for (const Device& d : {Device{"phone", 540, 960}, Device{"tablet", 768, 1024}}) {
+        SCOPED_TRACE(d.name);
+        dropGame();
+        startEngine({.seed = 5, .pixelWidth = d.width, .pixelHeight = d.height});
+        makeGame();
+        startGame();
+        storyboard->showOverlay(GameOver::NAME,
+                                {.effect = "fade",
+                                 .time = 10,
+                                 .params = {{"layout", BoardLayouts::DEFAULT_KEY}, {"score", 12}, {"isBestScore", true}},
+                                 .isModal = true});
+        ASSERT_TRUE(waitForOverlay(GameOver::NAME));
+        frames(30);  // the badge has dropped in
+        const plat::Image* badge = gameOver()->badge(GameOver::Award::Score).get();
+        ASSERT_NE(badge, nullptr);
+        const plat::Bounds b = badge->contentBounds();
+        EXPECT_NEAR(b.xMax, screen->maxX, 1e-9) << "moved in exactly as far as it takes";
+        EXPECT_NEAR(b.width(), 96, 1e-9);
+        const plat::Text* score = gameOver()->scoreText().get();
+        EXPECT_GT(score->x + score->width() + 44 + 48, screen->maxX) << "the case needs a nudge";
+        storyboard->hideOverlay({.effect = "fade", .time = 10});
+        ASSERT_TRUE(waitForNoOverlay());
+
+        playToOnePeg();
+        ASSERT_TRUE(waitForOverlay(GameOver::NAME, 200));
+        frames(10);
+        const plat::Group* thumb = gameOver()->thumbnail().get();
+        ASSERT_TRUE(thumb && thumb->numChildren() == 2);
+        const plat::Bounds t = thumb->contentBounds();
+        EXPECT_GE(t.xMin, screen->minX - 1e-9);
+        // Where it fits it stays where it belongs: a quarter of the width less 16.
+        EXPECT_DOUBLE_EQ(thumb->x, std::max(screen->width / 4 - 16, t.width() / 2));
+    }
 }
 
 TEST_F(GameOverTest, TahdahComesSixHundredMillisecondsAfterCreation) {
@@ -114,7 +166,7 @@ TEST_F(GameOverTest, NoRecordNoBadgesAndNoTahdah) {
     }
     EXPECT_EQ(text(over->recordLines()[0]), "BEST SCORE:  1");
     EXPECT_EQ(text(over->recordLines()[1]), "BEST MOVES:  1");
-    EXPECT_EQ(text(over->recordLines()[2]), "BEST TIME:  0");
+    EXPECT_EQ(text(over->recordLines()[2]), "BEST TIME:  0.0");
     const int score = over->playData().score;
     EXPECT_EQ(text(over->scoreText()), "SCORE: " + std::to_string(score));
     EXPECT_FALSE(over->applause());

@@ -66,6 +66,21 @@ TEST_F(PlayTest, PauseStopsTheClockAndResumeGoesOnFromTheSameTick) {
     EXPECT_DOUBLE_EQ(pauseButtonY(), shownY());
 }
 
+// A suspended app (a phone call, an interstitial over the screen) gets no
+// time: the game's clock stands still until the app is resumed.
+TEST_F(PlayTest, TheClockStandsWhileTheAppIsSuspended) {
+    startGame();
+    playMove(Game->board()->getListOfPossibleMoves().front());
+    frames(10);
+    PAU->pauseApp();
+    const int atSuspend = Game->playData->ticks;
+    frames(60);
+    EXPECT_EQ(Game->playData->ticks, atSuspend);
+    PAU->resumeApp();
+    frames(3);
+    EXPECT_EQ(Game->playData->ticks, atSuspend + 3);
+}
+
 TEST_F(PlayAudioTest, PauseButtonPausesAudioButTheBackKeyDoesNot) {
     startGame();
     ASSERT_TRUE(waitFor([&] { return songPlaying("ingame"); }));

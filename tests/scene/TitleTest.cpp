@@ -93,6 +93,25 @@ TEST_F(TitleTest, GlowPulsesInTheFirstHalfOfEvery120Frames) {
     EXPECT_TRUE(sawStart && sawPeak);
 }
 
+// The shine is drawn over the face, so its pulse shows on the screen: the
+// button's centre is brighter at the peak of the glow than while it is dark.
+TEST_F(TitleTest, GlowBrightensTheButtonOnTheScreen) {
+    const plat::ContentMetrics& m = engine->display().metrics();
+    const double toPixels = m.pixelWidth / 480.0;
+    auto centreBrightness = [&] {
+        const plat::Color c = engine->display().readPixel(static_cast<int>(240 * toPixels),
+                                                          static_cast<int>(playY() * toPixels));
+        return (c.r + c.g + c.b) / 3.0;
+    };
+    auto brightnessAt = [&](int cycleFrame) {
+        EXPECT_TRUE(waitFor([&] { return title()->frameCount() % 120 == cycleFrame; }, 130));
+        return centreBrightness();
+    };
+    const double peak = brightnessAt(30);  // alpha 0.2, scale 1.2
+    const double dark = brightnessAt(90);  // alpha 0
+    EXPECT_GT(peak, dark + 0.03) << "peak " << peak << ", dark " << dark;
+}
+
 TEST_F(TitleTest, EntranceStartsFromItsOffScreenValues) {
     reenter();
     Title* t = title();
