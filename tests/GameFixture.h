@@ -35,7 +35,6 @@ protected:
         int pixelHeight = 960;
         plat::Insets safeArea = {};  // emulated insets in pixels (a notch)
         bool window = false;
-        plat::Insets safeArea{};  // an emulated notch, in pixels
     };
 
     void TearDown() override { stop(); }

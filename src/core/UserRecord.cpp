@@ -97,6 +97,8 @@ UserRecord UserRecord::fromJson(const json& s, const UserRecord& d) {
     r.starthole = toString(member(s, "starthole"), d.starthole);
     r.backgroundTint = toDoubles(member(s, "backgroundTint"), d.backgroundTint);
     r.backgroundTintIndex = toInt(member(s, "backgroundTintIndex"), d.backgroundTintIndex);
+    r.pegSet = toInt(member(s, "pegSet"), d.pegSet);
+    if (r.pegSet < 1 || r.pegSet > PEG_SETS) r.pegSet = d.pegSet;  // a set this build does not have
     r.wantDrawHelp = toBool(member(s, "wantDrawHelp"), d.wantDrawHelp);
     r.wantDrawTime = toBool(member(s, "wantDrawTime"), d.wantDrawTime);
     r.wantDrawMoves = toBool(member(s, "wantDrawMoves"), d.wantDrawMoves);
@@ -138,6 +140,7 @@ ordered_json UserRecord::toJson() const {
     j["starthole"] = starthole;
     j["backgroundTint"] = backgroundTint;
     j["backgroundTintIndex"] = backgroundTintIndex;
+    j["pegSet"] = pegSet;
     j["wantDrawHelp"] = wantDrawHelp;
     j["wantDrawTime"] = wantDrawTime;
     j["wantDrawMoves"] = wantDrawMoves;

@@ -9,6 +9,7 @@
 #include "core/StatsTable.h"
 
 struct UserRecord {
+    static constexpr int PEG_SETS = 3;
     std::string appName = "Vellora";
     int saveVersion = 100;
     int launchCount = 0;
@@ -28,6 +29,7 @@ struct UserRecord {
     std::string starthole = "default";  // "default", "random" or "choose"
     std::array<double, 3> backgroundTint{0.96, 0.85, 0.6};
     int backgroundTintIndex = 2;
+    int pegSet = 1;  // 1 red, 2 blue (for colour-blind eyes), 3 ivory (high contrast)
     bool wantDrawHelp = true;
     bool wantDrawTime = true;
     bool wantDrawMoves = true;

@@ -13,9 +13,17 @@ std::unique_ptr<PathView> BoardViews::createPath(Board& board, int index1, int i
 
 std::unique_ptr<HoleView> BoardViews::createHole(Board& board, int index, int value) {
     auto hole = std::make_unique<Hole>(
-        Hole::Params{&board, &board.layout(), layer_, labelLayer(), index, value, wantDrawNums_, display_});
+        Hole::Params{&board, &board.layout(), layer_, labelLayer(), index, value, wantDrawNums_, display_, pegImage_});
     if (plat::Group* labels = labels_.get()) labels->toFront();  // stays above the hole just made
     return hole;
+}
+
+const char* BoardViews::pegImageFor(int pegSet) {
+    switch (pegSet) {
+        case 2: return "images/peg_blue.png";
+        case 3: return "images/peg_ivory.png";
+        default: return "images/peg.png";
+    }
 }
 
 BoardViews::~BoardViews() {

@@ -40,7 +40,7 @@ Hole::Hole(const Params& params)
     if (!d || !layer_) return;
     hole_ = image(*d, "images/hole.png");
     shadow_ = image(*d, "images/shadow.png");
-    peg_ = image(*d, "images/peg.png");
+    peg_ = image(*d, params.pegImage ? params.pegImage : "images/peg.png");
     if (params.wantDrawNums) {
         plat::TextOptions t;
         t.text = std::to_string(index_);

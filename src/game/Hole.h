@@ -23,6 +23,7 @@ public:
         int value = 0;
         bool wantDrawNums = false;            // show the position number
         plat::Display* display = nullptr;     // nullptr: the running engine's
+        const char* pegImage = "images/peg.png";  // the peg set's image
     };
 
     explicit Hole(const Params& params);

@@ -221,7 +221,7 @@ void Implementation::createBoard() {
     params.tapState = start.tapState;
     params.sounds = sounds;
     if (plat::Group* layer = playLayer.get()) {
-        parts_->boardViews = std::make_unique<BoardViews>(*layer, u && u->wantDrawNums);
+        parts_->boardViews = std::make_unique<BoardViews>(*layer, u && u->wantDrawNums, nullptr, u ? u->pegSet : 1);
         params.views = parts_->boardViews.get();
     }
     board_ = std::make_unique<Board>(params);

@@ -4,11 +4,13 @@
 
 #include "VersionData.h"
 #include "core/AudioManager.h"
+#include "core/CacheManager.h"
 #include "core/GameUI.h"
 #include "core/Screen.h"
 #include "core/TintedBackground.h"
 #include "core/UserData.h"
 #include "core/storyboard.h"
+#include "game/BoardViews.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -24,6 +26,7 @@ constexpr double kStartSpacing = 100, kDisplaySpacing = 84, kTintSpacing = 76;
 constexpr double kScoresHalfGap = 72;     // centre of each high-score button from the middle
 constexpr double kBackMargin = 8;         // from the safe area's corner to the back button
 constexpr double kBackSize = 64;
+constexpr double kPegImageSize = 96;       // the peg art, drawn on the peg set plate
 constexpr double kCopyrightAlpha = 0.5;
 constexpr double kCopyrightInset = 20;
 constexpr double kLeaveMs = 200, kPaletteMs = 100;
@@ -102,6 +105,7 @@ void Options::createScene(const SceneEvent&) {
     y = createScoresRow(newRow(g), y);
     fitRows(y);
     createBackButton(g);
+    createPegSetButton(g);
     createCopyright(g);
     resyncDisplay();
 }
@@ -228,6 +232,26 @@ void Options::createBackButton(plat::Group& parent) {
               [this] { onBackPress(); });
 }
 
+// In the back button's mirror place: a wooden plate showing a peg of the
+// set in use; each press moves to the next set.
+void Options::createPegSetButton(plat::Group& parent) {
+    plat::Engine* e = plat::engine();
+    if (!e || !GUI) return;
+    plat::Display& display = e->display();
+    plat::Ref<plat::Group> group = display.newGroup(parent);
+    plat::Group* g = group.get();
+    if (!g) return;
+    g->name = "peg set";
+    if (CSH && CSH->uiSheet)
+        if (auto frame = CSH->uiSheetInfo.getFrameIndex("blank64"))
+            display.newImageRect(*g, CSH->uiSheet, *frame, kBackSize, kBackSize);
+    pegImage_ = display.newImageRect(*g, BoardViews::pegImageFor(1), kPegImageSize, kPegImageSize);
+    const ScreenArea safe = safeArea();
+    pegSetButton_ = GUI->makeButtonFromObject(&parent, group, safe.maxX - kBackMargin - kBackSize / 2,
+                                              safe.maxY - kBackMargin - kBackSize / 2,
+                                              [this](const plat::TouchEvent&) { onPegSetPress(); });
+}
+
 // Centred in the room between the back button and its mirror image.
 void Options::createCopyright(plat::Group& parent) {
     const ScreenArea safe = safeArea();
@@ -249,6 +273,19 @@ void Options::resyncDisplay() {
     for (const Toggle& t : kDisplayToggles) setAlpha(button(t.frame), u->*t.field);
     for (const auto& s : swatches_) setAlpha(s->button, u->backgroundTintIndex == s->index);
     if (!swatches_.empty()) swatches_.back()->showTint(u->backgroundTint);
+    showPegSet(u->pegSet);
+}
+
+// The plate's peg shows the set in use; the image is swapped only on a change.
+void Options::showPegSet(int pegSet) {
+    plat::Image* old = pegImage_.get();
+    if (!old || shownPegSet_ == pegSet) return;
+    plat::Engine* e = plat::engine();
+    plat::Group* g = old->parent();
+    if (!e || !g) return;
+    old->removeSelf();
+    pegImage_ = e->display().newImageRect(*g, BoardViews::pegImageFor(pegSet), kPegImageSize, kPegImageSize);
+    shownPegSet_ = pegSet;
 }
 
 plat::Ref<Button> Options::button(const std::string& frame) const {
@@ -263,6 +300,14 @@ const TintSwatch* Options::swatch(int index) const {
 }
 
 // ---- actions ----
+
+void Options::onPegSetPress() {
+    UserRecord* u = userData();
+    if (!u) return;
+    u->pegSet = u->pegSet % UserRecord::PEG_SETS + 1;
+    save();
+    resyncDisplay();
+}
 
 void Options::onSoundPress() {
     UserRecord* u = userData();
@@ -395,6 +440,10 @@ void Options::destroyScene(const SceneEvent&) {
     for (NamedButton& b : buttons_)
         if (GUI) GUI->destroyButton(b.button);
     buttons_.clear();
+    if (GUI) GUI->destroyButton(pegSetButton_);
+    pegSetButton_.reset();
+    pegImage_.reset();
+    shownPegSet_ = 1;
     for (auto& s : swatches_) s->destroy();
     swatches_.clear();
     for (auto& l : labels_)

@@ -57,7 +57,7 @@ TEST_F(UserDataFixture, FileListsTheKeysInRecordOrder) {
         "appName",      "saveVersion",  "launchCount",   "playCountPersist", "playCount",
         "overCount",    "gdprConsent",  "hasRated",      "rateApp",          "wantMusic",
         "wantSound",    "wantOnline",   "hasSeenHelp",   "lastSpinTime",     "layout",
-        "scrolly",      "starthole",    "backgroundTint", "backgroundTintIndex", "wantDrawHelp",
+        "scrolly",      "starthole",    "backgroundTint", "backgroundTintIndex", "pegSet", "wantDrawHelp",
         "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",    "achieves",
         "stats"};
     EXPECT_EQ(keys, expected);
@@ -327,3 +327,23 @@ TEST_F(UserDataFixture, BackgroundTintColoursTheImage) {
 }
 
 }  // namespace
+
+// The peg set: red for a file without it, kept when valid, red again when
+// the stored value is no set this game has.
+TEST_F(UserDataFixture, PegSetDefaultsAndRepairs) {
+    const UserRecord defaults;
+    struct Case {
+        const char* stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {R"({})", 1}, {R"({"pegSet": 2})", 2}, {R"({"pegSet": 3})", 3},
+        {R"({"pegSet": 0})", 1}, {R"({"pegSet": 4})", 1}, {R"({"pegSet": "blue"})", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UserRecord::fromJson(nlohmann::json::parse(c.stored), defaults).pegSet, c.expected) << c.stored;
+    usr.init();
+    usr.data->pegSet = 3;
+    ASSERT_TRUE(usr.save());
+    EXPECT_EQ(nlohmann::json::parse(files.get("settings.bin"))["pegSet"], 3);
+}
