@@ -58,6 +58,7 @@ public:
     plat::Ref<plat::Group> thumbnail() const { return thumbnail_; }
     const DialogPanel* panel() const { return panel_.get(); }
     bool isTahdahPending() const { return tahdahTimer_ != 0; }
+    int frameCount() const { return frame_; }  // frames since willEnterScene
 
     static constexpr const char* NAME = "dialog.GameOver";
     static constexpr const char* CAPTURE_FILE = "endgame.jpg";  // in the temporary directory

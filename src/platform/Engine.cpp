@@ -182,7 +182,11 @@ void Engine::step() {
     m.audio->dispatchCompletions();
     m.http.dispatchCompletions();
     // 6. drawing
-    m.display->render();
+    if (options_.headless && !options_.drawEveryFrame) {
+        m.display->skipRender();
+    } else {
+        m.display->render();
+    }
 }
 
 void Engine::run() {

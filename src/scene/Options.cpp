@@ -13,6 +13,9 @@
 #include "game/BoardViews.h"
 #include "platform/Engine.h"
 
+// A stored tint index is held to the buttons this screen offers.
+static_assert(Options::CUSTOM_TINT == UserRecord::kLastTintIndex && Options::TINT_PRESETS.size() + 1 == Options::CUSTOM_TINT);
+
 namespace {
 
 

@@ -205,13 +205,14 @@ TEST_F(StartupTest, TitleTurnsItsBackdropAndRemovesItWhenLeft) {
     ASSERT_NE(title->spinner(), nullptr);
     const plat::Group& view = *title->view;
     const auto& wheels = title->spinner()->wheels();
-    for (const auto& wheel : wheels) {
-        ASSERT_TRUE(wheel.image);
-        EXPECT_EQ(wheel.image->parent(), &view);
-        EXPECT_DOUBLE_EQ(wheel.image->alpha, Spinner::DEFAULT_ALPHA);
+    const plat::Group* layer = title->spinner()->layer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(view.child(1), layer) << "the wheels' layer lies just above the background";
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(wheels[i].image);
+        EXPECT_EQ(layer->child(i), wheels[i].image.get());
+        EXPECT_DOUBLE_EQ(wheels[i].image->alpha, 0.15);
     }
-    EXPECT_EQ(view.child(1), wheels[0].image.get()) << "just above the background";
-    EXPECT_EQ(view.child(2), wheels[1].image.get());
 
     const long long before = title->spinner()->counter();
     frames(5);

@@ -100,8 +100,8 @@ TEST_F(StatsTest, ListShowsEveryBoardAndAFinishedBoardsRecord) {
     ASSERT_TRUE(played->stars);
     EXPECT_EQ(played->stars->frame(), 4);
     // Right-aligned columns end at their x.
-    EXPECT_NEAR(played->time->contentBounds().xMax, Stats::TIME_X, 1);
-    EXPECT_NEAR(played->board->contentBounds().xMin, Stats::BOARD_X, 1);
+    EXPECT_NEAR(played->time->contentBounds().xMax, 460, 1);
+    EXPECT_NEAR(played->board->contentBounds().xMin, 20, 1);
 
     const Stats::Line* never = line(*s, kNeverPlayed);
     ASSERT_NE(never, nullptr);
