@@ -30,6 +30,9 @@ constexpr double kScoresHalfGap = 72;     // centre of each high-score button fr
 constexpr double kBackMargin = 8;         // from the safe area's corner to the back button
 constexpr double kBackSize = 64;
 constexpr double kPegImageSize = 96;       // the peg art, drawn on the peg set plate
+constexpr double kThemeScale = 0.5625;     // the theme plate: 36 units, at the stain label's right end
+constexpr double kThemeMargin = 8;
+const plat::Color kNightWood{58 / 255.f, 48 / 255.f, 40 / 255.f, 1};  // the dark theme's mean colour
 constexpr double kCopyrightAlpha = 0.5;
 constexpr double kCopyrightInset = 20;
 constexpr double kLeaveMs = 200, kPaletteMs = 100;
@@ -210,7 +213,23 @@ double Options::createTintRow(plat::Group& parent, double textBottom) {
                                                          rowX(cx, i - 1, CUSTOM_TINT, kTintSpacing), y,
                                                          [this](int index) { onSwatchPress(index); }));
     }
-    return createLabel(parent, "WOOD STAIN", y);
+    const double bottom = createLabel(parent, "WOOD STAIN", y);
+    createThemePlate(parent, (y + kButtonHalf + kLabelGap + bottom) / 2);
+    return bottom;
+}
+
+// The dark theme's plate: a small swatch of the dark wood beside the stain
+// label, lit when the dark theme is on.
+void Options::createThemePlate(plat::Group& parent, double y) {
+    const double half = kButtonHalf * kThemeScale;
+    themePlate_ = std::make_unique<TintSwatch>(parent, 0, RGB{1, 1, 1}, "blank64", safeArea().maxX - kThemeMargin - half,
+                                               y, [this](int) { onThemePress(); });
+    if (plat::Rect* r = themePlate_->rect.get()) r->fill = kNightWood;
+    if (Button* b = themePlate_->button.get()) {
+        b->baseScale = kThemeScale;
+        b->pressScale = kThemeScale * 1.1;
+        if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = kThemeScale;
+    }
 }
 
 double Options::createScoresRow(plat::Group& parent, double textBottom) {
@@ -277,6 +296,7 @@ void Options::resyncDisplay() {
     for (const auto& s : swatches_) setAlpha(s->button, u->backgroundTintIndex == s->index);
     if (!swatches_.empty()) swatches_.back()->showTint(u->backgroundTint);
     showPegSet(u->pegSet);
+    if (themePlate_) setAlpha(themePlate_->button, u->darkTheme);
 }
 
 // The plate's peg shows the set in use; the image is swapped only on a change.
@@ -303,6 +323,23 @@ const TintSwatch* Options::swatch(int index) const {
 }
 
 // ---- actions ----
+
+void Options::onThemePress() {
+    UserRecord* u = userData();
+    if (!u) return;
+    u->darkTheme = !u->darkTheme;
+    save();
+    // This screen's own wood changes at once; the others are built anew.
+    if (plat::DisplayObject* old = bkgndImage_.get()) {
+        plat::Group* parent = old->parent();
+        old->removeSelf();
+        if (parent) {
+            createBackground(*parent);
+            if (plat::DisplayObject* b = bkgndImage_.get()) b->toBack();
+        }
+    }
+    resyncDisplay();
+}
 
 void Options::onPegSetPress() {
     UserRecord* u = userData();
@@ -449,6 +486,8 @@ void Options::destroyScene(const SceneEvent&) {
     shownPegSet_ = 1;
     for (auto& s : swatches_) s->destroy();
     swatches_.clear();
+    if (themePlate_) themePlate_->destroy();
+    themePlate_.reset();
     for (auto& l : labels_)
         if (plat::Text* t = l.get()) t->removeSelf();
     labels_.clear();

@@ -57,6 +57,8 @@ public:
     void onScoringTouch();
     void onBackPress();
     void onPegSetPress();
+    void onThemePress();
+    const TintSwatch* themePlate() const { return themePlate_.get(); }
     plat::Ref<Button> pegSetButton() const { return pegSetButton_; }
     plat::Ref<plat::Image> pegImage() const { return pegImage_; }
 
@@ -91,6 +93,7 @@ private:
     void createBackButton(plat::Group& parent);
     void createCopyright(plat::Group& parent);
     void createPegSetButton(plat::Group& parent);
+    void createThemePlate(plat::Group& parent, double y);
     void showPegSet(int pegSet);
     void addButton(plat::Group& parent, const char* frame, double x, double y, std::function<void()> action);
     double rowGap() const;
@@ -110,6 +113,7 @@ private:
     plat::Ref<Button> pegSetButton_;
     plat::Ref<plat::Image> pegImage_;
     int shownPegSet_ = 1;
+    std::unique_ptr<TintSwatch> themePlate_;
     plat::ListenerId frameListener_ = 0;
     int frameCount_ = 0;
     bool leaving_ = false;

@@ -57,7 +57,7 @@ TEST_F(UserDataFixture, FileListsTheKeysInRecordOrder) {
         "appName",      "saveVersion",  "launchCount",   "playCountPersist", "playCount",
         "overCount",    "gdprConsent",  "hasRated",      "rateApp",          "wantMusic",
         "wantSound",    "wantOnline",   "hasSeenHelp",   "lastSpinTime",     "layout",
-        "scrolly",      "starthole",    "backgroundTint", "backgroundTintIndex", "pegSet", "wantDrawHelp",
+        "scrolly",      "starthole",    "backgroundTint", "backgroundTintIndex", "darkTheme", "pegSet", "wantDrawHelp",
         "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",    "achieves",
         "stats"};
     EXPECT_EQ(keys, expected);
@@ -346,4 +346,13 @@ TEST_F(UserDataFixture, PegSetDefaultsAndRepairs) {
     usr.data->pegSet = 3;
     ASSERT_TRUE(usr.save());
     EXPECT_EQ(nlohmann::json::parse(files.get("settings.bin"))["pegSet"], 3);
+}
+
+// The dark theme: off for a file without it, kept when stored, off again
+// for a value that is no yes or no.
+TEST_F(UserDataFixture, DarkThemeDefaultsAndLoads) {
+    const UserRecord defaults;
+    for (const auto& [stored, expected] : std::vector<std::pair<const char*, bool>>{
+             {R"({})", false}, {R"({"darkTheme": true})", true}, {R"({"darkTheme": 1})", false}})
+        EXPECT_EQ(UserRecord::fromJson(nlohmann::json::parse(stored), defaults).darkTheme, expected) << stored;
 }

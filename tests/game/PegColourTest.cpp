@@ -4,6 +4,7 @@
 // protanopia, deuteranopia and tritanopia (Machado, Oliveira and Fernandes
 // 2009, severity 1.0), and their CIEDE2000 difference must stay at least 20.
 #include <array>
+#include <functional>
 #include <cmath>
 #include <numbers>
 
@@ -13,6 +14,7 @@
 #include "scene/MenuFixture.h"
 #include "scene/Options.h"
 #include "scene/Play.h"
+#include "scene/Scoring.h"
 
 namespace {
 
@@ -186,4 +188,46 @@ TEST_F(PegColourTest, ThePegPlateCyclesSavesAndDrawsTheSet) {
     auto* hole = dynamic_cast<Hole*>(Game->board()->hole(2));
     ASSERT_TRUE(hole && hole->pegImage());
     EXPECT_EQ(hole->pegImage()->texture.get(), display().loadTexture("images/peg_blue.png").get());
+}
+
+// The dark theme's plate beside the stains: it switches the wood of this
+// screen at once, is lit while on, is saved, and every screen built later
+// uses the dark wood with the stain still over it.
+TEST_F(PegColourTest, TheThemePlateSwitchesToTheDarkWood) {
+    go(Options::NAME);
+    auto* options = current<Options>();
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->themePlate() && options->themePlate()->button);
+    auto texture = [&](const plat::DisplayObject* o) {
+        const auto* image = dynamic_cast<const plat::Image*>(o);
+        return image ? image->texture.get() : nullptr;
+    };
+    const plat::Texture* night = display().loadTexture("images/background_night.jpg").get();
+    const plat::Texture* day = display().loadTexture("images/background.jpg").get();
+    ASSERT_TRUE(night && day);
+    EXPECT_EQ(texture(options->background().get()), day);
+    EXPECT_DOUBLE_EQ(options->themePlate()->button->object()->alpha, 0.4);
+    tapOn(options->themePlate()->button->object().get());
+    frames(1);
+    EXPECT_TRUE(USR->data->darkTheme);
+    EXPECT_EQ(savedSettings()["darkTheme"], true);
+    EXPECT_EQ(texture(options->background().get()), night);
+    EXPECT_EQ(options->view->child(0), options->background().get()) << "still the lowest layer";
+    EXPECT_DOUBLE_EQ(options->themePlate()->button->object()->alpha, 1);
+    const auto fill = options->background()->fill;
+    EXPECT_FLOAT_EQ(fill.g, 0.85f) << "the default stain still tints the dark wood";
+    go(Scoring::NAME);
+    std::function<bool(const plat::Group&)> drawsNight = [&](const plat::Group& g) {
+        for (const auto& kid : g.children()) {
+            if (texture(kid.get()) == night) return true;
+            if (auto* sub = dynamic_cast<const plat::Group*>(kid.get()); sub && drawsNight(*sub)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(drawsNight(*current<Scene>()->view)) << "the next screen is built on the dark wood";
+    go(Options::NAME);
+    tapOn(current<Options>()->themePlate()->button->object().get());
+    frames(1);
+    EXPECT_FALSE(USR->data->darkTheme);
+    EXPECT_EQ(texture(current<Options>()->background().get()), day);
 }

@@ -88,7 +88,7 @@ protected:
 };
 
 class LegibilityTest : public ScreenTextFixture,
-                       public ::testing::WithParamInterface<std::tuple<size_t, size_t>> {};
+                       public ::testing::WithParamInterface<std::tuple<size_t, size_t, bool>> {};
 class HoleNumbersTest : public ScreenTextFixture {};
 
 std::vector<ScreenTextFixture::Screen> ScreenTextFixture::screens() {
@@ -125,9 +125,11 @@ std::vector<ScreenTextFixture::Screen> ScreenTextFixture::screens() {
 TEST_P(LegibilityTest, EveryTextStandsOutFromWhatLiesBehindIt) {
     const Device& device = kDevices[std::get<0>(GetParam())];
     const size_t stain = std::get<1>(GetParam());
+    const bool dark = std::get<2>(GetParam());
     startToTitle({.seed = 3, .pixelWidth = device.w, .pixelHeight = device.h, .safeArea = device.safe});
     USR->data->backgroundTint = kStains[stain];
     USR->data->backgroundTintIndex = int(stain) + 1;
+    USR->data->darkTheme = dark;
     std::ostringstream failures, lowest;
     for (const Screen& screen : screens()) {
         backToTitle();
@@ -145,13 +147,22 @@ TEST_P(LegibilityTest, EveryTextStandsOutFromWhatLiesBehindIt) {
         EXPECT_GT(seen, 0) << screen.name << " shows no text";
         lowest << "  " << screen.name << ": " << std::setprecision(3) << least << ":1\n";
     }
-    std::cerr << "lowest contrast per screen, " << device.name << ", stain " << stain + 1 << ":\n" << lowest.str();
+    std::cerr << "lowest contrast per screen, " << device.name << ", stain " << stain + 1 << (dark ? ", dark" : "")
+              << ":\n" << lowest.str();
+    if (const char* dir = std::getenv("VELLORA_SHOTS"); dir && dark) {
+        go(Options::NAME);
+        screenshot(std::string("dark-options-") + device.name + ".png");
+    }
     EXPECT_EQ(failures.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicesAndStains, LegibilityTest,
                          ::testing::Combine(::testing::Range<size_t>(0, std::size(kDevices)),
-                                            ::testing::Range<size_t>(0, std::size(kStains))));
+                                            ::testing::Range<size_t>(0, std::size(kStains)), ::testing::Values(false)));
+// The dark theme, with the default stain over it.
+INSTANTIATE_TEST_SUITE_P(DarkTheme, LegibilityTest,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kDevices)),
+                                            ::testing::Values<size_t>(1), ::testing::Values(true)));
 
 // The "123" option: every number is drawn above the pegs, its digits at
 // least 14 pixels high on the phone and clear of what lies behind.

@@ -232,13 +232,16 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
     vertex(m, b.xMax, b.yMax, col, u1, v1);
     vertex(m, b.xMin, b.yMax, col, u0, v1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-    SDL_Texture* drawn = tex->sdl();
-    if (slices_ && isUprightQuad(false)) {
-        SDL_Rect src = sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()};
-        drawn = useSlice(*tex, src, col, o.additive);
-    }
+    drawQuad(*tex, sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()}, col,
+             o.additive);
+}
+
+// Draws the textured quad in verts_ (region src of tex, colour col).
+void GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive) {
+    SDL_Texture* drawn = tex.sdl();
+    if (slices_ && isUprightQuad(false)) drawn = useSlice(tex, src, col, additive);
     if (drawn && cutAlways_) aroundCentre();
-    if (drawn) flush(drawn, o.additive);
+    if (drawn) flush(drawn, additive);
     verts_.clear();
     indices_.clear();
     cutAlways_ = false;
@@ -321,7 +324,8 @@ void GeometryPainter::drawHalo(const Text& t, const Affine& m, double alpha) {
     vertex(m, b.xMax + p, b.yMax + p, col, 1, 1);
     vertex(m, b.xMin - p, b.yMax + p, col, 0, 1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-    flush(t.haloTexture->sdl(), false);
+    const Texture& tex = *t.haloTexture;
+    drawQuad(tex, SDL_Rect{0, 0, tex.width(), tex.height()}, col, false);
 }
 
 void GeometryPainter::drawRect(const Rect& r, const Affine& m, double alpha) {
