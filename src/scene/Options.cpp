@@ -29,7 +29,7 @@ constexpr double kStartSpacing = 100, kDisplaySpacing = 76, kTintSpacing = 76;
 constexpr double kScoresHalfGap = 72;     // centre of each high-score button from the middle
 constexpr double kBackMargin = 8;         // from the safe area's corner to the back button
 constexpr double kBackSize = 64;
-constexpr double kPegImageSize = 96;       // the peg art, drawn on the peg set plate
+constexpr double kPegImageSize = 64;       // the peg art, as large as its plate
 constexpr double kThemeScale = 0.5625;     // the theme plate: 36 units, at the stain label's right end
 constexpr double kThemeMargin = 8;
 const plat::Color kNightWood{58 / 255.f, 48 / 255.f, 40 / 255.f, 1};  // the dark theme's mean colour

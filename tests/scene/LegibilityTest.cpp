@@ -150,8 +150,12 @@ TEST_P(LegibilityTest, EveryTextStandsOutFromWhatLiesBehindIt) {
     std::cerr << "lowest contrast per screen, " << device.name << ", stain " << stain + 1 << (dark ? ", dark" : "")
               << ":\n" << lowest.str();
     if (const char* dir = std::getenv("VELLORA_SHOTS"); dir && dark) {
-        go(Options::NAME);
-        screenshot(std::string("dark-options-") + device.name + ".png");
+        for (const char* name : {Options::NAME, Select::NAME}) {
+            backToTitle();
+            go(name);
+            frames(30);
+            screenshot(std::string("dark-") + name + "-" + device.name + ".png");
+        }
     }
     EXPECT_EQ(failures.str(), "");
 }
