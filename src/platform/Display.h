@@ -110,6 +110,8 @@ public:
     virtual double textureMemoryBytes() const { return 0; }
     // Where relative asset names are looked up.
     virtual std::string assetPath(const std::string& name) const = 0;
+    // Whether the font of that name is there and opens (not a stand-in).
+    virtual bool fontOpens(const std::string& name) = 0;
 };
 
 }  // namespace plat

@@ -28,6 +28,7 @@ Promo::Promo() {
         return;
     }
     adSpecs_ = parse(*json);
+    if (adSpecs_.empty()) trace(std::string(TABLE_FILE) + " holds no usable banner row: no banners are shown");
 }
 
 std::vector<AdSpec> Promo::parse(std::string_view json) {

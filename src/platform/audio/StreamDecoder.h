@@ -25,9 +25,15 @@ public:
     bool rewind() override;
 
 private:
-    explicit StreamDecoder(mpg123_handle_struct* handle) : handle_(handle) {}
+    explicit StreamDecoder(mpg123_handle_struct* handle, std::string path)
+        : handle_(handle), path_(std::move(path)) {}
+    // One line on stderr when the song ends before its length or on damage.
+    void reportEarlyEnd(int code);
     mpg123_handle_struct* handle_;  // owned; closed and deleted in the destructor
+    std::string path_;
+    long long expectedSamples_ = -1;  // the length the file announces; -1: unknown
     bool ended_ = false;
+    bool reported_ = false;
 };
 
 }  // namespace plat::audio

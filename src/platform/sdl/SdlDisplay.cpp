@@ -130,6 +130,8 @@ void SdlDisplay::pixelToContent(double px, double py, double& cx, double& cy) co
     cy = (py - placement_.offsetY) / placement_.scale;
 }
 
+bool SdlDisplay::fontOpens(const std::string& name) { return fonts_ && fonts_->opens(name); }
+
 std::string SdlDisplay::assetPath(const std::string& name) const {
     if (name.empty()) return assetDir_;
     if (std::filesystem::path(name).is_absolute()) return name;
