@@ -1,5 +1,6 @@
 #include "app/AssetCheck.h"
 
+
 #include "config.h"
 #include "core/CacheManager.h"
 #include "core/SheetInfo.h"
@@ -16,11 +17,11 @@ std::string problem(const std::string& file, const std::string& what) {
     return "missing or damaged asset " + file + ": " + what;
 }
 
-// A texture of the given size, when one is asked for (0: any).
+// An image that decodes, of the given size when one is asked for (0: any).
 std::string checkImage(plat::Display& display, const std::string& file, int width = 0, int height = 0) {
-    std::shared_ptr<plat::Texture> t = display.loadTexture(file);
-    if (!t) return problem(file, "cannot be read as an image");
-    const int w = display.textureWidth(*t), h = display.textureHeight(*t);
+    int w = 0, h = 0;
+    std::string why;
+    if (!display.probeImage(file, w, h, why)) return problem(file, why);
     if ((width && w != width) || (height && h != height))
         return problem(file, std::to_string(w) + "x" + std::to_string(h) + " pixels, " + std::to_string(width) + "x" +
                                  std::to_string(height) + " expected");
