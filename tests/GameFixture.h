@@ -30,6 +30,7 @@ protected:
         std::uint64_t seed = 3;
         int pixelWidth = 540;
         int pixelHeight = 960;
+        bool drawFrames = true;
     };
 
     void TearDown() override { stop(); }
@@ -41,6 +42,7 @@ protected:
         plat::EngineOptions options = headlessOptions(files, run.seed);
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
+        options.drawFrames = run.drawFrames;
         engine = std::make_unique<plat::Engine>(options);
     }
     // The whole game on a fresh engine, its console output captured, settled

@@ -183,7 +183,7 @@ void Engine::step() {
     m.audio->dispatchCompletions();
     m.http.dispatchCompletions();
     // 6. drawing
-    m.display->render();
+    if (options_.drawFrames) m.display->render();
 }
 
 void Engine::run() {

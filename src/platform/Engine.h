@@ -37,6 +37,9 @@ struct EngineOptions {
     bool simulator = false;        // the development environment
     std::optional<std::uint64_t> seed;  // empty: seeded from the clock
     std::string windowTitle = "Vellora";
+    // false: frames run without drawing (long soak runs); captures show
+    // whatever was drawn last.
+    bool drawFrames = true;
 };
 
 class Engine {

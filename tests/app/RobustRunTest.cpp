@@ -141,3 +141,29 @@ TEST(RobustRunApp, EscapedErrorEndsAHeadlessRunNonZero) {
         }
     }
 }
+
+// Stuck states found before, as fixed scripts: each runs to its end with no
+// escaped error and leaves the game answering.
+TEST_F(RobustRunTest, FixedScriptsOfFormerStuckStates) {
+    const fs::path scripts = fs::path(VELLORA_TEST_DIR) / "app" / "scripts";
+    struct Case {
+        const char* script;
+        const char* after;  // a trace line that must come this many times
+        int times;
+    } cases[] = {
+        // The info screen takes the last back key and goes to the title.
+        {"keypad-double-back.txt", "TTL enterScene()", 2},
+        {"keypad-double-back.txt", "DLG.CODE destroyScene()", 1},
+        // The game starts once.
+        {"select-double-row-tap.txt", "PLA enterScene()", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        fs::remove_all(dir_ / "data");
+        std::ifstream in(scripts / c.script);
+        const std::string script((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(script.empty());
+        EXPECT_EQ(run(script), 0) << output();
+        EXPECT_EQ(count(output(), c.after), c.times) << output();
+    }
+}

@@ -4,13 +4,15 @@
 // the game must still be able to settle: no error escapes, the touch blocker
 // lets go, and the back key's target is a scene that is up.
 //
-// MONKEY_SEED and MONKEY_EVENTS choose the run (defaults 1 and 3000); on a
+// MONKEY_SEED and MONKEY_EVENTS choose the run (defaults 1 and 3000), and
+// MONKEY_EXPECT_SCREENS how many screens and overlays it must reach; on a
 // failure the events so far are written as a headless script to
 // MONKEY_SCRIPT_OUT (default: monkey-failure.txt in the working folder), so
 // the case can be replayed with the binary's --script and kept as a test.
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,7 +48,8 @@ protected:
     void wait(int n) {
         if (n <= 0) return;
         frames(n);
-        record("wait " + std::to_string(n));
+        frames_ += static_cast<std::uint64_t>(n);
+        pendingWait_ += n;
     }
     void tapPoint(double x, double y) {
         touch(plat::TouchPhase::Began, x, y);
@@ -88,17 +91,22 @@ protected:
 
     // The centre of something that listens for touches or taps, so the
     // buttons of every screen are reached often, not only by chance.
-    bool tapSomethingTouchable() {
+    // `times` taps in a row on the one target, as a player hammers a button
+    // (the info screen's hidden keypad takes several).
+    bool tapSomethingTouchable(int times = 1) {
         targets_.clear();
         collect(display().stage());
         if (targets_.empty()) return false;
         const plat::Bounds b = targets_[static_cast<std::size_t>(below(static_cast<int>(targets_.size())))];
-        tapPoint((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+        for (int i = 0; i < times; ++i) {
+            tapPoint((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+            wait(below(4));
+        }
         return true;
     }
     void collect(const plat::DisplayObject& o) {
         if (!o.isVisible && !o.isHitTestable) return;
-        if ((o.onTouch || o.onTap) && o.isVisible) targets_.push_back(o.contentBounds());
+        if (o.onTouch || o.onTap) targets_.push_back(o.contentBounds());
         if (o.kind() == plat::Kind::Group || o.kind() == plat::Kind::Container)
             for (const auto& child : static_cast<const plat::Group&>(o).children())
                 if (child) collect(*child);
@@ -108,9 +116,13 @@ protected:
         if (engine->native().alertShowing() && below(2)) {
             answerAlert();
         } else {
-            const int roll = below(100);
-            if (roll < 30) tapPoint(uniform(-120, 600), uniform(-150, height() + 150));  // on and off the screen
-            else if (roll < 70) { if (!tapSomethingTouchable()) tapPoint(240, height() / 2); }
+            // During a game mostly moves, so games reach their end.
+            const bool playing = storyboard->getCurrentSceneName() == "scene.Play" && storyboard->getOverlayCount() == 0;
+            int roll = below(100);
+            if (playing) roll = roll < 85 ? 40 : roll;
+            if (roll < 25) tapPoint(uniform(-120, 600), uniform(-150, height() + 150));  // on and off the screen
+            else if (roll < 60) { if (!tapSomethingTouchable()) tapPoint(240, height() / 2); }
+            else if (roll < 70) tapSomethingTouchable(2 + below(7));
             else if (roll < 82) dragFrom(uniform(0, 480), uniform(0, height()));
             else if (roll < 96) back();
             else suspendAndResume();
@@ -123,6 +135,8 @@ protected:
 
     // --- what must hold ---
     void check() {
+        visited_.insert(storyboard->getCurrentSceneName());
+        if (!storyboard->getTopmostOverlayName().empty()) visited_.insert(storyboard->getTopmostOverlayName());
         ASSERT_EQ(engine->unhandledErrors(), 0) << "an error escaped; " << failure();
         blockedFor_ = storyboard->isTouchBlocked() ? blockedFor_ + 1 : 0;
         ASSERT_LT(blockedFor_, kStuckFrames) << "the touch blocker never lets go; " << failure();
@@ -139,17 +153,26 @@ protected:
             check();
             if (HasFatalFailure()) return;
             engine->step();
+            ++frames_;
+            ++pendingWait_;
         }
     }
 
     std::string failure() {
         const char* out = std::getenv("MONKEY_SCRIPT_OUT");
         const std::string path = out && *out ? out : "monkey-failure.txt";
-        std::ofstream(path) << "# seed " << seed_ << ", " << done_ << " events\n" << script_.str();
+        // The game had run 40 frames to the title before the first event.
+        std::ofstream(path) << "# seed " << seed_ << ", " << done_ << " events\nwait 40\n"
+                            << script_.str() << "wait " << pendingWait_ + 1 << '\n';
         return "seed " + std::to_string(seed_) + " after " + std::to_string(done_) +
                " events; its script is in " + path;
     }
-    void record(const std::string& line) { script_ << line << '\n'; }
+    // Frames that pass are written as one wait before the next command.
+    void record(const std::string& line) {
+        if (pendingWait_ > 0) script_ << "wait " << pendingWait_ << '\n';
+        pendingWait_ = 0;
+        script_ << line << '\n';
+    }
     static std::string num(double v) {
         std::ostringstream s;
         s.precision(6);
@@ -157,28 +180,30 @@ protected:
         return s.str();
     }
 
-    std::uint64_t seed_ = 1, events_ = 0, done_ = 0;
+    std::uint64_t seed_ = 1, events_ = 0, done_ = 0, frames_ = 0;
     std::mt19937_64 rng_;
     std::vector<plat::Bounds> targets_;
     std::ostringstream script_;
-    int blockedFor_ = 0, misroutedFor_ = 0;
+    int blockedFor_ = 0, misroutedFor_ = 0, pendingWait_ = 0;
+    std::set<std::string> visited_;
 };
 
 TEST_F(Monkey, RandomInputNeverLeavesTheGameStuck) {
     int runs = 0;
-    startToTitle({.seed = seed_});
+    startToTitle({.seed = seed_, .drawFrames = false});
     ASSERT_FALSE(HasFatalFailure());
     ++runs;
     while (done_ < events_) {
         oneEvent();
         settleChecked(1);
+        if (done_ % 500 == 0) std::fprintf(stderr, "monkey: %llu events\n", static_cast<unsigned long long>(done_));
         if (HasFatalFailure()) return;
         console();  // the trace of a long run is not kept
         if (engine->quitRequested()) {
             // Two backs on the title leave; the player starts it again, on
             // the same settings.
             record("# the game left; started again");
-            startToTitle({.seed = seed_ + static_cast<std::uint64_t>(runs)});
+            startToTitle({.seed = seed_ + static_cast<std::uint64_t>(runs), .drawFrames = false});
             ASSERT_FALSE(HasFatalFailure());
             ++runs;
         }
@@ -186,9 +211,13 @@ TEST_F(Monkey, RandomInputNeverLeavesTheGameStuck) {
     // Left alone, it settles.
     settleChecked(kStuckFrames + 10);
     if (HasFatalFailure()) return;
-    std::cout.flush();
-    std::fprintf(stdout, "monkey: seed %llu, %llu events, %d runs of the game, 0 errors, 0 stuck\n",
-                 static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(done_), runs);
+    std::string screens;
+    for (const std::string& name : visited_) screens += " " + name;
+    // The fixed run of the test suite must keep reaching every screen.
+    EXPECT_GE(visited_.size(), envNumber("MONKEY_EXPECT_SCREENS", 0)) << "screens reached:" << screens;
+    std::fprintf(stderr, "monkey: seed %llu, %llu events, %llu frames, %d runs of the game, 0 errors, 0 stuck; %zu screens:%s\n",
+                 static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(done_),
+                 static_cast<unsigned long long>(frames_), runs, visited_.size(), screens.c_str());
 }
 
 }  // namespace

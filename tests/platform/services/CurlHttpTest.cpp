@@ -75,7 +75,11 @@ TEST_F(CurlHttpTest, FollowsRedirectsButNeverFromHttpsToHttp) {
 TEST_F(CurlHttpTest, OneWorkerAndABoundedQueue) {
     LocalHttpServer server([](const std::string&) { return LocalHttpServer::ok("ok"); });
     server.delay = std::chrono::milliseconds(100);
-    for (int i = 0; i < 13; ++i) get(server.url("/" + std::to_string(i)));
+    for (int i = 0; i < 13; ++i) {
+        std::string path = "/r";
+        path += std::to_string(i);
+        get(server.url(path));
+    }
     settle();
     ASSERT_EQ(done.size(), 13u);
     int refused = 0, served = 0;
