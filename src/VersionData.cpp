@@ -10,7 +10,9 @@ std::unique_ptr<const VersionData> VER;
 // below are placeholders until the store listing and the pages exist.
 // ---------------------------------------------------------------------------
 static constexpr const char* kAppName = "Vellora";
-static constexpr const char* kAppID = "com.tallowreed.vellora";
+// The studio's package names all begin so; the game's own is this plus "vellora".
+static constexpr const char* kStudioPackagePrefix = "com.tallowreed.";
+static constexpr const char* kAppPackage = "vellora";
 static constexpr int kVersionNumber = 112;
 static constexpr const char* kVersionString = "1.1.2";
 static constexpr const char* kTargetStore = "google";
@@ -30,6 +32,8 @@ static constexpr const char* kLinkMicroblog = "https://microblog.example/tallowr
 // The Android store's app-details address; the app identifier is appended.
 static constexpr const char* kStoreAppDetails = "https://store.example/apps/details?id=";
 static constexpr const char* kLinkStoreDev = "https://store.example/apps/developer?id=Tallowreed+Games";
+// The other Android store's web page for a package; the package is appended.
+static constexpr const char* kAmazonAppPage = "https://www.amazon.com/gp/mas/dl/android?p=";
 static constexpr const char* kSupportEmail = "support@tallowreed.example";
 static constexpr const char* kKeypadResetCode = "480051926314";
 static constexpr const char* kCopyrightLine = "\xC2\xA9 2026 Tallowreed Games. All rights reserved.";
@@ -48,7 +52,8 @@ std::string VersionData::marketFor(const plat::DeviceInfo& device, const StoreNa
 
 VersionData::VersionData(const plat::DeviceInfo& device) {
     appName = kAppName;
-    appID = kAppID;
+    studioPackagePrefix = kStudioPackagePrefix;
+    appID = studioPackagePrefix + kAppPackage;
     Market = marketFor(device, MarketSet);
     versionNumber = kVersionNumber;
     versionString = kVersionString;
@@ -67,8 +72,10 @@ VersionData::VersionData(const plat::DeviceInfo& device) {
     admobInterstitialID = kAdInterstitialID;
     linkFacebook = kLinkSocialPage;
     linkTwitter = kLinkMicroblog;
-    linkStoreApp = std::string(kStoreAppDetails) + appID;
+    linkStoreAppBase = kStoreAppDetails;
+    linkStoreApp = linkStoreAppBase + appID;
     linkStoreDev = kLinkStoreDev;
+    linkAmazonAppBase = kAmazonAppPage;
     emailUsTo = kSupportEmail;
     emailUsSubject = appName;
     emailUsBody = "Regarding " + appName + " version " + versionString + ":";

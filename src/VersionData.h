@@ -60,6 +60,13 @@ struct VersionData {
     std::string keypadResetCode;
     // The copyright line of the options and info screens.
     std::string copyrightLine;
+    // The links that others are made from, so every outside link comes from
+    // here: the store's app-details address and the other Android store's
+    // page, each waiting for a package name, and the start of the studio's
+    // package names (the promo banners' games).
+    std::string linkStoreAppBase;
+    std::string linkAmazonAppBase;
+    std::string studioPackagePrefix;
 };
 
 extern std::unique_ptr<const VersionData> VER;

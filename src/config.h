@@ -1,5 +1,6 @@
 #pragma once
-// The settings the game gives the platform, fixed at build time.
+// The settings the game gives the platform, fixed at build time. The
+// platform reads them from here: this is the one place to change them.
 namespace config {
 
 inline constexpr int kContentWidth = 480;   // content height follows the aspect ratio
@@ -23,7 +24,9 @@ inline constexpr const char* kErrorEngineCode = "VL";
 // How long one report may take before it counts as failed.
 inline constexpr double kErrorReportTimeoutSeconds = 120;
 
-// Content height for a screen of the given pixel size: 480 * ph / pw, rounded down.
+// Content height for a screen of the given pixel size: 480 * ph / pw, rounded
+// down; 0 for a screen without pixels. The platform fixes the content size
+// with it once, at start.
 int contentHeightFor(int pixelWidth, int pixelHeight);
 
 }  // namespace config

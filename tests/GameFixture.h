@@ -2,6 +2,7 @@
 // The shared test rig: a headless engine whose documents folder is private
 // to this process and this test, optionally the whole game started on it
 // and settled on the title, and the hands and clocks that drive it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,11 +26,14 @@
 
 class GameFixture : public ::testing::Test {
 protected:
-    // How a run begins: the random seed and the screen in pixels.
+    // How a run begins: the random seed and the screen in pixels; with
+    // window, a real window (SDL's dummy video driver), still stepped on the
+    // virtual clock.
     struct Run {
         std::uint64_t seed = 3;
         int pixelWidth = 540;
         int pixelHeight = 960;
+        bool window = false;
         bool drawFrames = true;
     };
 
@@ -43,6 +47,11 @@ protected:
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
         options.drawFrames = run.drawFrames;
+        if (run.window) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
+            options.headless = false;
+            options.virtualClock = true;
+        }
         engine = std::make_unique<plat::Engine>(options);
     }
     // The whole game on a fresh engine, its console output captured, settled

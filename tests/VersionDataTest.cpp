@@ -26,6 +26,10 @@ TEST(VersionData, DerivedTexts) {
     EXPECT_EQ(ver.linkStoreApp.substr(ver.linkStoreApp.size() - idQuery.size()), idQuery);
     EXPECT_FALSE(ver.appID.empty());
     EXPECT_FALSE(ver.emailUsTo.empty());
+    // The links others are built from.
+    EXPECT_EQ(ver.linkStoreApp, ver.linkStoreAppBase + ver.appID);
+    EXPECT_EQ(ver.appID, ver.studioPackagePrefix + "vellora");
+    EXPECT_EQ(ver.linkAmazonAppBase, "https://www.amazon.com/gp/mas/dl/android?p=");
 }
 
 TEST(VersionData, MarketFollowsThePlatform) {

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -8,6 +9,10 @@
 namespace {
 
 constexpr int kMaxPixels = 16384;
+// The largest screens sold (8K, 7680 x 4320) fit in this, either way round;
+// a bigger "device" would only ask for gigabytes of frame buffers.
+constexpr int kMaxDeviceLongSide = 8192;
+constexpr int kMaxDeviceShortSide = 4608;
 
 template <class T>
 std::optional<T> parseWhole(const std::string& s) {
@@ -34,6 +39,30 @@ bool parseDevice(const std::string& s, plat::EngineOptions& o) {
     if (!w || !h || *w <= 0 || *h <= 0 || *w > kMaxPixels || *h > kMaxPixels) return false;
     o.pixelWidth = *w, o.pixelHeight = *h;
     return true;
+}
+
+bool fitsARealScreen(const plat::EngineOptions& o) {
+    return std::max(o.pixelWidth, o.pixelHeight) <= kMaxDeviceLongSide &&
+           std::min(o.pixelWidth, o.pixelHeight) <= kMaxDeviceShortSide;
+}
+
+std::string sizeText(const plat::EngineOptions& o) {
+    return std::to_string(o.pixelWidth) + "x" + std::to_string(o.pixelHeight);
+}
+
+// Checks that need the whole command line: the device and the insets may
+// come in either order. Returns the error, or "".
+std::string checkScreen(const plat::EngineOptions& o) {
+    if (!fitsARealScreen(o))
+        return "--device " + sizeText(o) + " is larger than any screen: at most " +
+               std::to_string(kMaxDeviceLongSide) + " pixels on the long side and " +
+               std::to_string(kMaxDeviceShortSide) + " on the short side";
+    const plat::Insets& s = o.safeArea;
+    if (s.top + s.bottom >= o.pixelHeight || s.left + s.right >= o.pixelWidth)
+        return "--safe-area " + std::to_string(s.top) + "," + std::to_string(s.bottom) + "," +
+               std::to_string(s.left) + "," + std::to_string(s.right) + " leaves no screen inside it on a " +
+               sizeText(o) + " device";
+    return "";
 }
 
 // TOP,BOTTOM,LEFT,RIGHT in pixels.
@@ -115,6 +144,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
         }
     }
+    if (r.ok()) r.error = checkScreen(cl.engine);
     return r;
 }
 
@@ -124,6 +154,7 @@ std::string usageText(const std::string& program) {
            "  --version              show the version\n"
            "  --list-boards          print the board catalogue as JSON and exit\n"
            "  --device KIND          phone (540x960, the default), tablet (768x1024) or WIDTHxHEIGHT\n"
+           "                         (at most 8192 pixels on the long side, 4608 on the short)\n"
            "  --safe-area T,B,L,R    emulated safe-area insets in pixels\n"
            "  --data-dir DIR         where settings are kept (default: the user's data directory)\n"
            "  --simulator            run as the development environment\n"

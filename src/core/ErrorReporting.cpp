@@ -99,7 +99,7 @@ ErrorReporting::Query ErrorReporting::queryFor(const std::string& message, const
         {"md", orDefault(device_.model, "N/A")},
         {"pln", orDefault(device_.platformName, "N/A")},
         {"plv", orDefault(device_.platformVersion, "0")},
-        {"cv", orDefault(settings_.engineBuild, "0")},
+        {"cv", orDefault(device_.engineBuild, "0")},
         {"a", orDefault(device_.architecture, "N/A")},
     };
 }

@@ -24,8 +24,6 @@ struct ErrorReportSettings {
     std::string appVersion = config::kBuildVersionCode;
     // The package name as the platform reports it; empty: VER's appID.
     std::string packageName;
-    // The build identifier of the engine; empty: 0.
-    std::string engineBuild;
     double timeoutSeconds = config::kErrorReportTimeoutSeconds;
     // Whether the player allows reports to leave the device; empty: the
     // consent that the ad service (ADM) has settled, absent counted as no.

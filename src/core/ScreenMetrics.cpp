@@ -23,8 +23,11 @@ void ScreenMetrics::init() { init(source_()); }
 void ScreenMetrics::init(const plat::ContentMetrics& m) {
     SCREEN_WIDTH = m.actualContentWidth;
     SCREEN_HEIGHT = m.actualContentHeight;
-    SCREEN_CENTER_X = SCREEN_WIDTH / 2;
-    SCREEN_CENTER_Y = SCREEN_HEIGHT / 2;
+    // The centre of the screen as shown: a window wider than the content
+    // area puts the screen's left edge left of content x 0, so the centre
+    // counts from there (on a phone the origin is 0 and this is half the size).
+    SCREEN_CENTER_X = m.screenOriginX + SCREEN_WIDTH / 2;
+    SCREEN_CENTER_Y = m.screenOriginY + SCREEN_HEIGHT / 2;
     measured_ = true;
 }
 

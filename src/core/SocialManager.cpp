@@ -13,6 +13,11 @@ void trace(const std::string& message) {
     if (UTL) UTL->trace("SOC", message);
 }
 
+// The share sheet's service that lets the player pick where to post.
+constexpr const char* kShareService = "share";
+// What the end-of-game capture is.
+constexpr const char* kPhotoType = "image/jpeg";
+
 void require(const std::string& text, const char* refusal) {
     if (text.empty()) throw std::invalid_argument(refusal);
 }
@@ -63,8 +68,8 @@ void SocialManager::postPhotoSocial(const std::string& file) {
         return;
     }
     plat::Native* n = native();
-    if (n && n->canShowShareSheet()) {
-        n->showShareSheet(socialMessage, socialUrl, tempPath(file));
+    if (n && n->canShowShareSheet(kShareService)) {
+        n->showShareSheet(kShareService, socialMessage, socialUrl, tempPath(file));
         return;
     }
     trace("social not available");
@@ -78,5 +83,5 @@ void SocialManager::postPhotoEmail(const std::string& file) {
         return;
     }
     // No recipient: the player picks one in the composer.
-    if (plat::Native* n = native()) n->composeEmail("", emailSubject, emailBody, tempPath(file));
+    if (plat::Native* n = native()) n->composeEmail("", emailSubject, emailBody, {tempPath(file), kPhotoType});
 }

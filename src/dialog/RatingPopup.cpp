@@ -14,9 +14,6 @@
 
 namespace {
 
-// The Android store's web page for a package, for builds aimed at that market.
-constexpr const char* kAmazonStorePage = "https://www.amazon.com/gp/mas/dl/android?p=";
-
 void trace(const std::string& message) {
     if (UTL) UTL->trace("RTE", message);
 }
@@ -224,9 +221,10 @@ void RatingPopup::rate(const Session& s) {
     }
     plat::Engine* e = plat::engine();
     if (!e) return;
-    if (s.market == "google") {
-        e->native().showStorePage(s.packageName);
-    } else if (s.market == "amazon") {
-        e->native().openURL(kAmazonStorePage + s.packageName);
+    if (!VER) return;
+    if (s.market == VER->MarketSet.google) {
+        e->native().showStorePage(s.packageName, {VER->MarketSet.google});
+    } else if (s.market == VER->MarketSet.amazon) {
+        e->native().openURL(VER->linkAmazonAppBase + s.packageName);
     }
 }

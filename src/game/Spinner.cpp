@@ -10,16 +10,19 @@ plat::Random& rng() { return UTL ? UTL->random() : plat::engine()->random(); }
 
 double randomReal(double lo, double hi) { return lo + rng().real() * (hi - lo); }
 
-// SCR's measured screen, else the content area as the display reports it.
-void screenSize(const plat::Display& display, double& w, double& h) {
+// SCR's measured screen, else the content area as the display reports it;
+// left is the screen's left edge (left of 0 in a window wider than the content).
+void screenSize(const plat::Display& display, double& left, double& w, double& h) {
     if (SCR && SCR->isMeasured()) {
         w = SCR->SCREEN_WIDTH;
         h = SCR->SCREEN_HEIGHT;
+        left = SCR->SCREEN_CENTER_X - w / 2;
         return;
     }
     const auto& m = display.metrics();
     w = m.actualContentWidth > 0 ? m.actualContentWidth : m.contentWidth;
     h = m.actualContentHeight > 0 ? m.actualContentHeight : m.contentHeight;
+    left = m.screenOriginX;
 }
 
 }  // namespace
@@ -27,8 +30,8 @@ void screenSize(const plat::Display& display, double& w, double& h) {
 Spinner::Spinner(plat::Group& group, double alpha) {
     plat::Engine* e = plat::engine();
     if (!e) return;
-    double sw = 0, sh = 0;
-    screenSize(e->display(), sw, sh);
+    double left = 0, sw = 0, sh = 0;
+    screenSize(e->display(), left, sw, sh);
     for (size_t i = 0; i < wheels_.size(); ++i) {
         Wheel& w = wheels_[i];
         double side = static_cast<double>(rng().integer(1536, 2048));
@@ -37,7 +40,7 @@ Spinner::Spinner(plat::Group& group, double alpha) {
         w.speed = randomReal(0.05, 0.15) * (i == 0 ? 1 : -1);
         auto* img = w.image.get();
         if (!img) continue;
-        img->x = randomReal(0.3, 0.7) * sw;
+        img->x = left + randomReal(0.3, 0.7) * sw;
         img->y = randomReal(0.2, 0.8) * sh;
         img->xScale = rng().integer(0, 1) ? 1 : -1;
         img->yScale = rng().integer(0, 1) ? 1 : -1;

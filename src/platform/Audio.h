@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
+
 namespace plat {
 
 class AudioClip;  // a loaded sound or an opened stream
@@ -24,7 +26,7 @@ struct PlayOptions {
 class Audio {
 public:
     static constexpr int kChannels = 32;
-    static constexpr int kSampleRate = 44100;
+    static constexpr int kSampleRate = config::kAudioRate;
 
     virtual ~Audio() = default;
 

@@ -3,18 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config.h"
+
 namespace plat {
 
-ContentMetrics measureContent(int pixelWidth, int pixelHeight, const Insets& safeInsets) {
-    ContentMetrics m;
+ContentSize contentSizeFor(int pixelWidth, int pixelHeight) {
     // A zero-sized window (minimised) still gives a usable, finite area.
-    int pw = std::max(1, pixelWidth), ph = std::max(1, pixelHeight);
+    const int pw = std::max(1, pixelWidth), ph = std::max(1, pixelHeight);
+    return {static_cast<double>(config::kContentWidth), std::max(1, config::contentHeightFor(pw, ph)) * 1.0};
+}
+
+ContentMetrics measureContent(int pixelWidth, int pixelHeight, const ContentSize& content, const Insets& safeInsets) {
+    ContentMetrics m;
+    const int pw = std::max(1, pixelWidth), ph = std::max(1, pixelHeight);
     m.pixelWidth = pw;
     m.pixelHeight = ph;
-    m.contentWidth = kContentWidth;
-    m.contentHeight = std::max(1.0, std::floor(static_cast<double>(kContentWidth) * ph / pw));
+    m.contentWidth = std::max(1.0, content.width);
+    m.contentHeight = std::max(1.0, content.height);
 
-    double scale = std::min(pw / m.contentWidth, ph / m.contentHeight);  // pixels per unit
+    // Pixels per unit: letterbox fits the whole content area on the screen;
+    // without it the content fills the screen and its overflow is cut.
+    const double fitX = pw / m.contentWidth, fitY = ph / m.contentHeight;
+    const double scale = config::kLetterbox ? std::min(fitX, fitY) : std::max(fitX, fitY);
     m.xScale = m.yScale = 1.0 / scale;
     m.actualContentWidth = pw / scale;
     m.actualContentHeight = ph / scale;
@@ -34,6 +44,10 @@ ContentMetrics measureContent(int pixelWidth, int pixelHeight, const Insets& saf
     m.safeWidth = std::max(0.0, m.actualContentWidth - left - right);
     m.safeHeight = std::max(0.0, m.actualContentHeight - top - bottom);
     return m;
+}
+
+ContentMetrics measureContent(int pixelWidth, int pixelHeight, const Insets& safeInsets) {
+    return measureContent(pixelWidth, pixelHeight, contentSizeFor(pixelWidth, pixelHeight), safeInsets);
 }
 
 ContentPlacement placeContent(const ContentMetrics& m) {

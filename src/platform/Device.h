@@ -10,6 +10,8 @@ struct DeviceInfo {
     std::string model;
     std::string architecture;
     std::string targetStore = "none";
+    // The engine's own build: this platform's version and the SDL it runs on.
+    std::string engineBuild;
     bool isSimulator = false;     // the development environment (--simulator)
 };
 

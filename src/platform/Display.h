@@ -100,7 +100,8 @@ public:
 
     // Converts window pixels to content units.
     virtual void pixelToContent(double px, double py, double& cx, double& cy) const = 0;
-    // Re-measures the content area for a new pixel size.
+    // Re-measures the content area for a new pixel size: the content size
+    // stays as at start, its scale and the bars around it follow the shape.
     virtual void resize(int pixelWidth, int pixelHeight) = 0;
 
     // Number of live display objects, for leak checks in tests.

@@ -72,7 +72,7 @@ void advanceSprites(DisplayObject& obj, double dtMs) {
 struct Engine::Impl {
     explicit Impl(const EngineOptions& o)
         : assetDir(resolveAssetDir(o)),
-          clock(o.headless),
+          clock(o.headless || o.virtualClock),
           display(createSdlDisplay(o, assetDir)),
           events(*display, clock),
           transitions(clock, events.guard()),
@@ -80,7 +80,7 @@ struct Engine::Impl {
           audio(createMixer(!o.headless, assetDir)),
           files(resolveDataDir(o), assetDir),
           http(events.guard()),
-          native(*display, events.guard(), o.headless),
+          native(*display, events.guard(), o.headless, files.path("drafts", BaseDir::Documents)),
           random(o.seed ? *o.seed : clockSeed()),
           device(probeDevice(o.simulator)) {}
 
@@ -100,7 +100,7 @@ struct Engine::Impl {
     std::function<void()> inputSource;
     // Without a sound device the engine mixes one frame's worth of samples
     // itself, so fades, pauses and completions keep time with the frames.
-    std::vector<float> audioScratch = std::vector<float>(Audio::kSampleRate / 30);
+    std::vector<float> audioScratch = std::vector<float>(Audio::kSampleRate / config::kFramesPerSecond);
     std::uint64_t frame = 0;
     double lastFrameTime = 0;
     bool quit = false;

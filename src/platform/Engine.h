@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "config.h"
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Display.h"
@@ -37,6 +38,9 @@ struct EngineOptions {
     bool simulator = false;        // the development environment
     std::optional<std::uint64_t> seed;  // empty: seeded from the clock
     std::string windowTitle = "Vellora";
+    // Steps the virtual clock even with a window, so a test can drive a real
+    // window frame by frame (headless runs always do).
+    bool virtualClock = false;
     // false: frames run without drawing (long soak runs); captures show
     // whatever was drawn last.
     bool drawFrames = true;
@@ -88,6 +92,6 @@ private:
 // The running engine; nullptr before one is made and after it is gone.
 Engine* engine();
 
-constexpr double kFrameMs = 1000.0 / 30.0;
+constexpr double kFrameMs = 1000.0 / config::kFramesPerSecond;
 
 }  // namespace plat

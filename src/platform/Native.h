@@ -17,6 +17,13 @@ struct AlertRequest {
     std::function<void(int index)> onComplete;
 };
 
+// A file to attach to an e-mail, with its MIME type ("image/jpeg").
+struct EmailAttachment {
+    std::string path;
+    std::string mimeType;
+    bool empty() const { return path.empty(); }
+};
+
 class Native {
 public:
     virtual ~Native() = default;
@@ -28,13 +35,17 @@ public:
     virtual void cancelAlert() = 0;
 
     virtual bool openURL(const std::string& url) = 0;
+    // Opens the e-mail composer; an empty `to` leaves the recipient to the player.
     virtual bool composeEmail(const std::string& to, const std::string& subject, const std::string& body,
-                              const std::string& attachment = {}) = 0;
-    // Desktop: reports itself unavailable.
-    virtual bool canShowShareSheet() const = 0;
-    virtual bool showShareSheet(const std::string& message, const std::string& url,
+                              const EmailAttachment& attachment = {}) = 0;
+    // Whether the share sheet can post to the named service ("share": any
+    // the player picks). Desktop: never.
+    virtual bool canShowShareSheet(const std::string& service) const = 0;
+    virtual bool showShareSheet(const std::string& service, const std::string& message, const std::string& url,
                                 const std::string& image) = 0;
-    virtual void showStorePage(const std::string& appId) = 0;
+    // The store's page for a package, in the first of `supportedStores`
+    // ("google", "amazon", ...) that the device has.
+    virtual void showStorePage(const std::string& appId, const std::vector<std::string>& supportedStores) = 0;
     virtual void requestReview() = 0;
 
     // System bars and touch. A desktop window has no status bar, no system

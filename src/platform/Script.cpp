@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,9 @@
 
 namespace plat {
 namespace {
+
+// A day of frames: a longer wait is a typing slip, not a plan.
+constexpr long long kMaxWaitFrames = 24LL * 60 * 60 * 30;
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -53,6 +57,8 @@ std::string parseArgs(const std::vector<std::string>& w, Script::Command& c) {
         case Script::Op::Answer: {
             if (auto e = expect(1, c.op == Script::Op::Wait ? "a number of frames" : "a button number"); !e.empty()) return e;
             if (!toCount(w[1], c.count)) return "'" + name + "' needs a whole number of 0 or more, got '" + w[1] + "'";
+            if (c.op == Script::Op::Wait && c.count > kMaxWaitFrames)
+                return "'wait' takes at most " + std::to_string(kMaxWaitFrames) + " frames (a day), got '" + w[1] + "'";
             return "";
         }
         case Script::Op::Suspend:
@@ -105,6 +111,12 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
 }
 
 std::optional<Script> Script::load(const std::string& path, std::string& error) {
+    // A folder reads as empty and a pipe may never end: only plain files.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read script " + path + ": not a regular file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read script " + path;

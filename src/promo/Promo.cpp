@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "VersionData.h"
 #include "core/Utility.h"
 #include "platform/Engine.h"
 
@@ -27,11 +28,17 @@ Promo::Promo() {
         trace(std::string("missing ") + TABLE_FILE);
         return;
     }
-    adSpecs_ = parse(*json);
+    adSpecs_ = parse(*json, storePagePrefix());
     if (adSpecs_.empty()) trace(std::string(TABLE_FILE) + " holds no usable banner row: no banners are shown");
 }
 
-std::vector<AdSpec> Promo::parse(std::string_view json) {
+std::string Promo::storePagePrefix() {
+    const VersionData ownFacts;  // before start-up has published VER
+    const VersionData& v = VER ? *VER : ownFacts;
+    return v.linkStoreAppBase + v.studioPackagePrefix;
+}
+
+std::vector<AdSpec> Promo::parse(std::string_view json, const std::string& storePagePrefix) {
     std::vector<AdSpec> specs;
     const nlohmann::json rows = nlohmann::json::parse(json, nullptr, false);
     if (!rows.is_array()) return specs;
@@ -39,7 +46,7 @@ std::vector<AdSpec> Promo::parse(std::string_view json) {
         if (!row.is_object()) continue;
         AdSpec spec{text(row, "id"), text(row, "filename"), text(row, "url"), text(row, "title")};
         if (spec.id.empty() || spec.filename.empty()) continue;
-        if (spec.url.empty()) spec.url = STORE_PAGE_PREFIX + spec.id;
+        if (spec.url.empty()) spec.url = storePagePrefix + spec.id;
         specs.push_back(std::move(spec));
     }
     return specs;

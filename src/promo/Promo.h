@@ -16,16 +16,16 @@ class Random;
 class Promo {
 public:
     static constexpr const char* TABLE_FILE = "promo/hads/promo.json";
-    // A row without its own link opens the store page of this package
-    // prefix followed by the row's id.
-    static constexpr const char* STORE_PAGE_PREFIX = "https://store.example/apps/details?id=com.tallowreed.";
 
     // The table from the assets; empty (and traced) when it cannot be read.
     Promo();
     explicit Promo(std::vector<AdSpec> specs) : adSpecs_(std::move(specs)) {}
 
     // Rows of a promo.json text; rows without an id or a banner are left out.
-    static std::vector<AdSpec> parse(std::string_view json);
+    // A row without its own link opens storePagePrefix followed by its id.
+    static std::vector<AdSpec> parse(std::string_view json, const std::string& storePagePrefix);
+    // The store page of the studio's games, from the build configuration.
+    static std::string storePagePrefix();
 
     const std::vector<AdSpec>& adSpecs() const { return adSpecs_; }
     // One row, each with the same chance; nullptr for an empty table.

@@ -10,7 +10,8 @@ ScreenSize screenSize() {
     plat::Engine* e = plat::engine();
     if (!e) return {};
     const plat::ContentMetrics& m = e->display().metrics();
-    return {m.actualContentWidth, m.actualContentHeight, m.actualContentWidth / 2, m.actualContentHeight / 2};
+    return {m.actualContentWidth, m.actualContentHeight, m.screenOriginX + m.actualContentWidth / 2,
+            m.screenOriginY + m.actualContentHeight / 2};
 }
 
 plat::Ref<plat::DisplayObject> newScreenBackground(plat::Group& parent) {

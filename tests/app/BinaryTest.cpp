@@ -37,11 +37,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the binary with the arguments; returns its exit code.
-    int run(const std::string& args, const std::string& script) {
-        std::ofstream(dir_ / "script.txt") << script;
+    // Runs the binary with the arguments and the script (written to
+    // script.txt unless another script file is named); returns its exit code.
+    int run(const std::string& args, const std::string& script, fs::path scriptFile = {}) {
+        if (scriptFile.empty()) {
+            scriptFile = dir_ / "script.txt";
+            std::ofstream(scriptFile) << script;
+        }
         std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + VELLORA_BINARY + "' " + args +
-                          " --data-dir '" + (dir_ / "data").string() + "' --script '" + (dir_ / "script.txt").string() +
+                          " --data-dir '" + (dir_ / "data").string() + "' --script '" + scriptFile.string() +
                           "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -76,6 +80,29 @@ TEST_F(BinaryTest, BadScriptAndBadOptionsExitNonZeroWithAReason) {
     EXPECT_NE(output().find("--device expects"), std::string::npos) << output();
     EXPECT_EQ(run("--headless", "answer 1\n"), 1);
     EXPECT_NE(output().find("script.txt:1: no alert is open"), std::string::npos) << output();
+}
+
+// Edges that would hang, run for ever or ask for gigabytes: each is refused
+// before the run with its reason, exit 2.
+TEST_F(BinaryTest, ImpossibleScreensScriptsAndWaitsExitWithTwo) {
+    fs::create_directories(dir_ / "folder");
+    const struct {
+        std::string args, script;
+        fs::path scriptFile;
+        std::string reason;
+    } cases[] = {
+        {"--safe-area 500,500,0,0", "", {}, "--safe-area 500,500,0,0 leaves no screen inside it on a 540x960 device"},
+        {"--device 16384x16384", "", {}, "--device 16384x16384 is larger than any screen"},
+        {"", "", dir_ / "folder", "cannot read script " + (dir_ / "folder").string() + ": not a regular file"},
+        {"", "wait 1\nwait 99999999\n", {}, "script.txt:2: 'wait' takes at most 2592000 frames (a day)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args + c.script);
+        EXPECT_EQ(run("--headless " + c.args, c.script, c.scriptFile), 2);
+        const std::string out = output();
+        EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+        EXPECT_EQ(out.find("#KWBN#"), std::string::npos) << "refused before the game starts";
+    }
 }
 
 TEST_F(BinaryTest, VersionAndHelp) {

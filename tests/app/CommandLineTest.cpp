@@ -51,6 +51,16 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
         {{"--frames", "0"}, "--frames expects a number of frames above 0, got '0'"},
         {{"--script", ""}, "--script needs a file"},
         {{"--board", "nosuchboard"}, "--board expects the key of a board such as xhourglass10, got 'nosuchboard'"},
+        // Sizes no screen has, and insets that cover the whole screen.
+        {{"--device", "16384x16384"},
+         "--device 16384x16384 is larger than any screen: at most 8192 pixels on the long side and 4608 on the short side"},
+        {{"--device", "4609x8192"},
+         "--device 4609x8192 is larger than any screen: at most 8192 pixels on the long side and 4608 on the short side"},
+        {{"--safe-area", "480,480,0,0"}, "--safe-area 480,480,0,0 leaves no screen inside it on a 540x960 device"},
+        {{"--safe-area", "0,0,300,240", "--device", "540x960"},
+         "--safe-area 0,0,300,240 leaves no screen inside it on a 540x960 device"},
+        {{"--device", "tablet", "--safe-area", "0,1024,0,0"},
+         "--safe-area 0,1024,0,0 leaves no screen inside it on a 768x1024 device"},
     };
     for (const auto& c : cases) {
         auto r = parseCommandLine(c.args);
@@ -61,4 +71,13 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
 TEST(CommandLine, BoardToPlayAtOnce) {
     EXPECT_EQ(parseCommandLine({"--board", "xhourglass10"}).options.board, "xhourglass10");
     EXPECT_EQ(parseCommandLine({}).options.board, "");
+}
+
+TEST(CommandLine, TheLargestRealScreensAndNarrowSafeAreasAreAccepted) {
+    for (const char* device : {"7680x4320", "4320x7680", "8192x4608"}) {
+        auto r = parseCommandLine({"--device", device});
+        EXPECT_TRUE(r.ok()) << device << ": " << r.error;
+    }
+    auto r = parseCommandLine({"--safe-area", "479,480,269,270"});  // one pixel left each way
+    EXPECT_TRUE(r.ok()) << r.error;
 }

@@ -281,10 +281,13 @@ TEST_F(StartupTest, ResizeRemeasuresTheScreen) {
     engine_->display().resize(600, 800);  // 3 : 4
     engine_->events().injectResize();
     const std::string out = console_.take();
-    EXPECT_EQ(out.rfind("#KWBN# RSZ\n#KWBN# SCR.PWH\t600\t800\n", 0), 0u) << out;
-    EXPECT_EQ(SCR->SCREEN_WIDTH, 480);
-    EXPECT_EQ(SCR->SCREEN_HEIGHT, 640);
-    EXPECT_EQ(screen->height, 640);
+    EXPECT_EQ(out.rfind("#KWBN# RSZ\n#KWBN# SCR.PWH\t600\t800\n#KWBN# SCR.CWH\t480\t853\n", 0), 0u) << out;
+    // The content keeps its 480 x 853; the wider screen shows bars beside it.
+    EXPECT_NEAR(SCR->SCREEN_WIDTH, 639.75, 1e-9);
+    EXPECT_NEAR(SCR->SCREEN_HEIGHT, 853, 1e-9);
+    EXPECT_NEAR(SCR->SCREEN_CENTER_X, 240, 1e-9);
+    EXPECT_NEAR(screen->height, 853, 1e-9);
+    EXPECT_NEAR(screen->minX, -79.875, 1e-9);
 }
 
 TEST_F(StartupTest, LeavingBeforeThePreloadKeepsTheStoredSettings) {

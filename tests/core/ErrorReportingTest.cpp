@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -71,6 +72,13 @@ TEST_F(ErrorReportingTest, SampleReportHasItsKeysInOrderAndItsValuesEncoded) {
               "&e=Board.cpp%3A120%3A+bad+jump+3%2D%3E5+%26+more"
               "&s=in+frame%0D%0A%230+game%2DBoard%3A%3Ajump"
               "&md=Pixel+7&pln=Android&plv=13&cv=0&a=arm64%2Dv8a");
+}
+
+TEST_F(ErrorReportingTest, EngineBuildComesFromTheDeviceFacts) {
+    plat::DeviceInfo device = phone();
+    device.engineBuild = "2026.3720";
+    make(device);
+    EXPECT_EQ(queryValue(reporter_->urlFor("x", "y"), "cv"), "2026.3720");
 }
 
 TEST_F(ErrorReportingTest, QueryKeysComeInTheCollectorsOrder) {
@@ -250,6 +258,9 @@ TEST(ErrorReportingStartup, StartupInstallsTheHandlerAndAThrowInAFrameHandlerIsR
         EXPECT_EQ(queryValue(url, "pn"), "com.tallowreed.vellora");
         EXPECT_EQ(queryValue(url, "e"), "Splash.cpp%3A42%3A+broken+on+purpose");
         EXPECT_NE(queryValue(url, "s"), "");
+        // The engine's build, not a constant: this version and the SDL it runs on.
+        EXPECT_TRUE(std::regex_match(queryValue(url, "cv"), std::regex(R"(1\.1\.2%2Dsdl2\.\d+\.\d+)")))
+            << queryValue(url, "cv");
         game.reset();
         EXPECT_FALSE(ErrorReporting);
     }

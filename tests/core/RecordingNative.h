@@ -8,10 +8,14 @@
 class RecordingNative : public plat::Native {
 public:
     struct Email {
-        std::string to, subject, body, attachment;
+        std::string to, subject, body, attachment, attachmentType;
     };
     struct Share {
-        std::string message, url, image;
+        std::string service, message, url, image;
+    };
+    struct StorePage {
+        std::string appId;
+        std::vector<std::string> stores;
     };
 
     void showAlert(plat::AlertRequest alert) override { alerts.push_back(std::move(alert)); }
@@ -23,21 +27,29 @@ public:
         return true;
     }
     bool composeEmail(const std::string& to, const std::string& subject, const std::string& body,
-                      const std::string& attachment) override {
-        emails.push_back({to, subject, body, attachment});
+                      const plat::EmailAttachment& attachment) override {
+        emails.push_back({to, subject, body, attachment.path, attachment.mimeType});
         return true;
     }
-    bool canShowShareSheet() const override { return shareSheetAvailable; }
-    bool showShareSheet(const std::string& message, const std::string& url, const std::string& image) override {
-        shares.push_back({message, url, image});
+    bool canShowShareSheet(const std::string& service) const override {
+        shareChecks.push_back(service);
+        return shareSheetAvailable;
+    }
+    bool showShareSheet(const std::string& service, const std::string& message, const std::string& url,
+                        const std::string& image) override {
+        shares.push_back({service, message, url, image});
         return true;
     }
-    void showStorePage(const std::string& appId) override { storePages.push_back(appId); }
+    void showStorePage(const std::string& appId, const std::vector<std::string>& stores) override {
+        storePages.push_back({appId, stores});
+    }
     void requestReview() override { ++reviewRequests; }
 
     bool shareSheetAvailable = false;
     std::vector<plat::AlertRequest> alerts;
-    std::vector<std::string> urls, storePages;
+    std::vector<std::string> urls;
+    mutable std::vector<std::string> shareChecks;
+    std::vector<StorePage> storePages;
     std::vector<Email> emails;
     std::vector<Share> shares;
     int reviewRequests = 0;

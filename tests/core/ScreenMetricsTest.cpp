@@ -91,13 +91,18 @@ TEST(ScreenMetricsOnEngine, MeasuresTheEngineDisplay) {
     EXPECT_DOUBLE_EQ(s.width, scr.SCREEN_WIDTH);
     EXPECT_DOUBLE_EQ(s.safe.height, s.height);  // no emulated notch
 
-    // After a resize both hold the new measurements.
+    // After a resize both hold the new measurements: the content stays
+    // 480 x 853, scaled by 1024 / 853, with bars left and right.
     te.engine->display().resize(768, 1024);
     scr.init();
     s.refresh(te.engine->display().metrics());
-    EXPECT_NEAR(scr.SCREEN_HEIGHT, 640, 1e-9);
-    EXPECT_NEAR(s.height, 640, 1e-9);
-    EXPECT_NEAR(s.safe.maxY, 640, 1e-9);
+    EXPECT_NEAR(scr.SCREEN_HEIGHT, 853, 1e-9);
+    EXPECT_NEAR(scr.SCREEN_WIDTH, 639.75, 1e-9);
+    EXPECT_NEAR(scr.SCREEN_CENTER_X, 240, 1e-9) << "the centre of the screen as shown";
+    EXPECT_NEAR(scr.SCREEN_CENTER_Y, 426.5, 1e-9);
+    EXPECT_NEAR(s.height, 853, 1e-9);
+    EXPECT_NEAR(s.minX, -79.875, 1e-9);
+    EXPECT_NEAR(s.safe.maxY, 853, 1e-9);
 }
 
 }  // namespace

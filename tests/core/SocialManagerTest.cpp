@@ -55,7 +55,9 @@ TEST_F(SocialManagerTest, ShareSheetGetsTheImageMessageAndLink) {
     soc.initSocial("Beat this!", "https://store/app");
     native.shareSheetAvailable = true;
     soc.postPhotoSocial("endgame.jpg");
+    EXPECT_EQ(native.shareChecks, std::vector<std::string>{"share"});
     ASSERT_EQ(native.shares.size(), 1u);
+    EXPECT_EQ(native.shares[0].service, "share");
     EXPECT_EQ(native.shares[0].message, "Beat this!");
     EXPECT_EQ(native.shares[0].url, "https://store/app");
     EXPECT_EQ(native.shares[0].image, temp("endgame.jpg"));
@@ -77,6 +79,7 @@ TEST_F(SocialManagerTest, WithoutAShareSheetOrSocialTextsItFallsBackToEmail) {
         EXPECT_EQ(native.emails[0].subject, "Check out my score");
         EXPECT_EQ(native.emails[0].body, "Can you do better??");
         EXPECT_EQ(native.emails[0].attachment, temp("endgame.jpg"));
+        EXPECT_EQ(native.emails[0].attachmentType, "image/jpeg");
     }
 }
 

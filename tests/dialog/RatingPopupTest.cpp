@@ -118,7 +118,7 @@ TEST_F(RatingPopupTest, OkRecordsTheChoiceOpensTheStoreOfTheMarketAndNeverAsksAg
         std::string market, logged;
     };
     const Case cases[] = {
-        {"google", "store page for com.tallowreed.vellora"},
+        {"google", "store page for com.tallowreed.vellora in google ("},
         {"amazon", "openURL https://www.amazon.com/gp/mas/dl/android?p=com.tallowreed.vellora"},
         {"samsung", ""},
     };
@@ -136,6 +136,18 @@ TEST_F(RatingPopupTest, OkRecordsTheChoiceOpensTheStoreOfTheMarketAndNeverAsksAg
         EXPECT_NE(savedFile().find("\"rateApp\":true"), std::string::npos);
         EXPECT_FALSE(titleBuilt(newRun())) << "a relaunch does not ask again";
     }
+}
+
+TEST_F(RatingPopupTest, TheOtherStoresLinkComesFromTheBuildConfiguration) {
+    auto v = std::make_unique<VersionData>(plat::DeviceInfo{});
+    v->Market = "amazon";
+    v->linkAmazonAppBase = "https://elsewhere.example/android?p=";
+    VER = std::move(v);
+    ASSERT_TRUE(titleBuilt(newRun()));
+    testing::internal::CaptureStderr();
+    native().answerAlert(1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("openURL https://elsewhere.example/android?p=com.tallowreed.vellora\n"), std::string::npos) << log;
 }
 
 TEST_F(RatingPopupTest, DarkBoxSwallowsTouchesWhileAskingAndFadesOutAfterwards) {

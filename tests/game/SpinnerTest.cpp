@@ -37,4 +37,19 @@ TEST(SpinnerTest, TwoWheelsInTheirRangesTurningOppositeWays) {
     EXPECT_EQ(stage.numChildren(), 0);
 }
 
+// In a window wider than the content (900 x 600 after a start at 540 x 960)
+// the screen runs from x = -399.75 to 879.75: the wheels stay over it.
+TEST(SpinnerTest, WheelsSitOverTheScreenOfAWideWindow) {
+    TestEngine te;
+    te.engine->display().resize(900, 600);
+    for (int run = 0; run < 20; ++run) {
+        Spinner s(te.engine->display().stage(), 0.02);
+        for (const auto& wheel : s.wheels()) {
+            EXPECT_GE(wheel.image->x, -399.75 + 0.3 * 1279.5 - 1e-9);
+            EXPECT_LE(wheel.image->x, -399.75 + 0.7 * 1279.5 + 1e-9);
+        }
+        s.destroy();
+    }
+}
+
 }  // namespace

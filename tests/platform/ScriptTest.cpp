@@ -2,6 +2,7 @@
 // commands at frame boundaries.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/EngineFixture.h"
@@ -23,6 +24,7 @@ TEST(ScriptParse, BadLinesNameTheLine) {
         {"screenshot a.png b.png\n", "s.txt:1: 'screenshot' expects a file name"},
         {"quit now\n", "s.txt:1: 'quit' expects no arguments"},
         {"move nan 3\n", "s.txt:1: 'move' needs two numbers, got 'nan 3'"},
+        {"wait 2592001\n", "s.txt:1: 'wait' takes at most 2592000 frames (a day), got '2592001'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -46,6 +48,17 @@ TEST(ScriptParse, AcceptsEveryCommandAndSkipsCommentsAndBlanks) {
     std::string missing;
     EXPECT_FALSE(Script::load("/no/such/script.txt", missing));
     EXPECT_NE(missing.find("/no/such/script.txt"), std::string::npos);
+    // A day of frames is the longest wait.
+    ASSERT_TRUE(Script::parse("wait 2592000\n", "s.txt", error)) << error;
+}
+
+TEST(ScriptLoad, OnlyARegularFileIsAScript) {
+    TestFiles files;
+    const std::string folder = files.path("scripts", BaseDir::Temporary);
+    std::filesystem::create_directories(folder);
+    std::string error;
+    EXPECT_FALSE(Script::load(folder, error));
+    EXPECT_EQ(error, "cannot read script " + folder + ": not a regular file");
 }
 
 class ScriptRun : public EngineFixture {};

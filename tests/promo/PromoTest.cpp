@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "VersionData.h"
 #include "core/TestEngine.h"
 #include "core/Utility.h"
 #include "platform/Engine.h"
@@ -36,19 +37,32 @@ TEST_F(PromoTest, TableHasElevenGamesWithBannersAndStoreLinks) {
         SCOPED_TRACE(spec.id);
         EXPECT_EQ(spec.filename, "promo/hads/" + spec.id + "_400x150.jpg");
         EXPECT_TRUE(std::filesystem::exists(te.engine->display().assetPath(spec.filename)));
-        EXPECT_EQ(spec.url, std::string(Promo::STORE_PAGE_PREFIX) + spec.id);
+        EXPECT_EQ(spec.url, "https://store.example/apps/details?id=com.tallowreed." + spec.id);
     }
+}
+
+TEST_F(PromoTest, StoreLinksComeFromTheBuildConfiguration) {
+    auto v = std::make_unique<VersionData>(plat::DeviceInfo{});
+    v->linkStoreAppBase = "https://other.example/app?id=";
+    v->studioPackagePrefix = "org.studio.";
+    VER = std::move(v);
+    const Promo promo;
+    VER.reset();
+    ASSERT_FALSE(promo.adSpecs().empty());
+    EXPECT_EQ(promo.adSpecs().front().url, "https://other.example/app?id=org.studio.tidepool");
 }
 
 TEST_F(PromoTest, ParseKeepsOwnLinksAndDropsRowsWithoutIdOrBanner) {
     const auto specs = Promo::parse(R"([{"id":"a","filename":"promo/hads/a_400x150.jpg","url":"https://x/a"},
                                         {"id":"b"}, {"filename":"promo/hads/c_400x150.jpg"}, 7,
-                                        {"id":"d","filename":"promo/hads/d_400x150.jpg"}])");
+                                        {"id":"d","filename":"promo/hads/d_400x150.jpg"}])",
+                                    "https://s/?id=");
     ASSERT_EQ(specs.size(), 2u);
     EXPECT_EQ(specs[0].url, "https://x/a");
     EXPECT_EQ(specs[1].id, "d");
-    EXPECT_TRUE(Promo::parse("not json").empty());
-    EXPECT_TRUE(Promo::parse(R"({"id":"a"})").empty());
+    EXPECT_EQ(specs[1].url, "https://s/?id=d");
+    EXPECT_TRUE(Promo::parse("not json", "https://s/?id=").empty());
+    EXPECT_TRUE(Promo::parse(R"({"id":"a"})", "https://s/?id=").empty());
 }
 
 TEST_F(PromoTest, RandomPickReachesEveryRowAlike) {

@@ -9,7 +9,14 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "config.h"
+
 namespace plat {
+
+// Shapes and images are drawn as plain triangles with no multisampling: the
+// renderer has no antialiased path, so a build that asks for one must not
+// pretend to have it.
+static_assert(!config::kAntialias, "antialiased drawing is not built: the renderer draws without multisampling");
 
 namespace {
 
@@ -32,8 +39,9 @@ std::unique_ptr<Display> createSdlDisplay(const EngineOptions& options, const st
 SdlDisplay::SdlDisplay(const EngineOptions& options, const std::string& assetDir)
     : assetDir_(!assetDir.empty() ? assetDir : !options.assetDir.empty() ? options.assetDir : "."),
       insets_(options.safeArea),
+      content_(contentSizeFor(options.pixelWidth, options.pixelHeight)),
       registry_(std::make_shared<TextureRegistry>()) {
-    metrics_ = measureContent(options.pixelWidth, options.pixelHeight, insets_);
+    metrics_ = measureContent(options.pixelWidth, options.pixelHeight, content_, insets_);
     placement_ = placeContent(metrics_);
 
     if (!options.headless) openWindow(options);
@@ -116,8 +124,10 @@ void SdlDisplay::makeFrameTarget() {
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
+// The content size stays as it was at start; only its scale and the bars
+// around it follow the new shape.
 void SdlDisplay::resize(int pixelWidth, int pixelHeight) {
-    ContentMetrics m = measureContent(pixelWidth, pixelHeight, insets_);
+    ContentMetrics m = measureContent(pixelWidth, pixelHeight, content_, insets_);
     bool sizeChanged = m.pixelWidth != metrics_.pixelWidth || m.pixelHeight != metrics_.pixelHeight;
     metrics_ = m;
     placement_ = placeContent(metrics_);

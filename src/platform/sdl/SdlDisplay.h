@@ -97,6 +97,7 @@ private:
 
     std::string assetDir_;
     Insets insets_;
+    ContentSize content_;  // fixed at start
     ContentMetrics metrics_;
     ContentPlacement placement_;
     bool videoStarted_ = false, ttfStarted_ = false;

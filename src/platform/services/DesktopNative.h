@@ -1,7 +1,8 @@
 #pragma once
 // Native services on a desktop: alerts drawn by the engine, links through
-// the system's browser, e-mail as a mailto: link; sharing and store pages are
-// not available and only logged.
+// the system's browser, e-mail as a mailto: link, or, with an attachment, as
+// a draft message file in the documents directory that the system's mail
+// program opens; sharing and store pages are not available and only logged.
 #include <deque>
 #include <optional>
 
@@ -13,8 +14,9 @@ namespace plat {
 
 class DesktopNative : public Native {
 public:
-    // Headless runs log links instead of opening them.
-    DesktopNative(Display& display, ErrorGuard& guard, bool headless);
+    // Headless runs log links instead of opening them. Drafts with an
+    // attachment are written under draftsDir.
+    DesktopNative(Display& display, ErrorGuard& guard, bool headless, std::string draftsDir);
 
     void showAlert(AlertRequest alert) override;
     bool alertShowing() const override { return current_.has_value(); }
@@ -23,10 +25,11 @@ public:
 
     bool openURL(const std::string& url) override;
     bool composeEmail(const std::string& to, const std::string& subject, const std::string& body,
-                      const std::string& attachment = {}) override;
-    bool canShowShareSheet() const override { return false; }
-    bool showShareSheet(const std::string& message, const std::string& url, const std::string& image) override;
-    void showStorePage(const std::string& appId) override;
+                      const EmailAttachment& attachment = {}) override;
+    bool canShowShareSheet(const std::string& /*service*/) const override { return false; }
+    bool showShareSheet(const std::string& service, const std::string& message, const std::string& url,
+                        const std::string& image) override;
+    void showStorePage(const std::string& appId, const std::vector<std::string>& supportedStores) override;
     void requestReview() override;
 
     // Percent-encodes everything but the unreserved characters of a URL.
@@ -36,11 +39,15 @@ public:
 private:
     static std::string encode(const std::string& s, const char* alsoPlain);
     void showNext();
+    // Writes the draft; its path, or empty (and a line on stderr) on failure.
+    std::string writeDraft(const std::string& to, const std::string& subject, const std::string& body,
+                           const EmailAttachment& attachment);
     void finish(int index);
 
     AlertLayer layer_;
     ErrorGuard& guard_;
     bool headless_;
+    std::string draftsDir_;
     std::optional<AlertRequest> current_;
     std::deque<AlertRequest> queue_;
 };

@@ -30,6 +30,10 @@ DeviceInfo probeDevice(bool isSimulator) {
     info.model = firstLineOf("/sys/devices/virtual/dmi/id/product_name");
     if (info.model.empty()) info.model = "Desktop";
     info.isSimulator = isSimulator;
+    SDL_version sdl;
+    SDL_GetVersion(&sdl);
+    info.engineBuild = std::string(VELLORA_ENGINE_VERSION) + "-sdl" + std::to_string(sdl.major) + "." +
+                       std::to_string(sdl.minor) + "." + std::to_string(sdl.patch);
     return info;
 }
 

@@ -389,7 +389,7 @@ TEST_F(SdlDisplayTest, CaptureAndSaveWriteDecodableFilesOfTheDisplayedSize) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot save"), std::string::npos);
 }
 
-TEST_F(SdlDisplayTest, ResizeRemeasuresAndMapsPixels) {
+TEST_F(SdlDisplayTest, ResizeKeepsTheContentSizeAndMapsPixels) {
     EngineOptions o = headless(540, 960);
     o.safeArea = {54, 27, 0, 0};
     SdlDisplay d(o, dir.str());
@@ -402,13 +402,42 @@ TEST_F(SdlDisplayTest, ResizeRemeasuresAndMapsPixels) {
     EXPECT_NEAR(cx, 240, 1e-9);
     EXPECT_NEAR(cy, 480 / 1.125, 1e-9);
 
-    d.resize(768, 1024);
-    EXPECT_DOUBLE_EQ(d.metrics().contentHeight, 640);
-    EXPECT_NEAR(d.metrics().safeY, 54 * 480.0 / 768, 1e-9);  // the insets are kept
-    auto r = d.newRect(d.stage(), 470, 630, 20, 20);
+    // Landscape: the same 480 x 853, 600 / 853 pixels a unit, centred across
+    // with bars of 281.2 pixels each side.
+    auto r = d.newRect(d.stage(), 240, 426.5, 480, 853);
     r->fill = {1, 1, 1, 1};
+    d.resize(900, 600);
+    const ContentMetrics& w = d.metrics();
+    EXPECT_DOUBLE_EQ(w.contentWidth, 480);
+    EXPECT_DOUBLE_EQ(w.contentHeight, 853);
+    EXPECT_NEAR(w.actualContentWidth, 1279.5, 1e-9);
+    EXPECT_NEAR(w.actualContentHeight, 853, 1e-9);
+    EXPECT_NEAR(w.screenOriginX, -399.75, 1e-9);
+    EXPECT_NEAR(w.screenOriginY, 0, 1e-9);
+    EXPECT_NEAR(w.safeY, 54 * 853.0 / 600, 1e-9);  // the insets are kept, in pixels
+    d.pixelToContent(450, 300, cx, cy);
+    EXPECT_NEAR(cx, 240, 1e-9);
+    EXPECT_NEAR(cy, 426.5, 1e-9);
+    d.pixelToContent(10, 599, cx, cy);
+    EXPECT_NEAR(cx, 10 * 853.0 / 600 - 399.75, 1e-9);  // in the left bar
+    EXPECT_NEAR(cy, 599 * 853.0 / 600, 1e-9);
     d.render();
-    expectRgb(d.readPixel(767, 1023), 255, 255, 255);
+    for (auto [px, py] : {std::pair{283, 1}, {617, 1}, {283, 598}, {617, 598}, {450, 300}}) expectRgb(d.readPixel(px, py), 255, 255, 255);
+    for (auto [px, py] : {std::pair{279, 300}, {620, 300}, {5, 5}, {895, 595}}) expectRgb(d.readPixel(px, py), 0, 0, 0);
+
+    // A tall window: bars below only (top-aligned).
+    d.resize(540, 1400);
+    EXPECT_NEAR(d.metrics().actualContentHeight, 1400 / 1.125, 1e-9);
+    d.render();
+    expectRgb(d.readPixel(270, 958), 255, 255, 255);
+    expectRgb(d.readPixel(270, 962), 0, 0, 0);
+
+    // Back to the first shape: exactly as at start.
+    d.resize(540, 960);
+    EXPECT_NEAR(d.metrics().actualContentWidth, 480, 1e-9);
+    EXPECT_NEAR(d.metrics().screenOriginX, 0, 1e-9);
+    d.render();
+    expectRgb(d.readPixel(1, 958), 255, 255, 255);
 }
 
 TEST_F(SdlDisplayTest, LiveObjectsCountsWhatIsMadeAndRemoved) {
@@ -457,6 +486,7 @@ TEST(SdlDisplayWindow, DrawsThroughAWindowAndReadsTheLastFrameBack) {
     expectRgb(d.readPixel(10, 10), 0, 0, 0);
     d.resize(400, 300);
     d.render();
-    EXPECT_DOUBLE_EQ(d.metrics().contentHeight, 360);
-    expectRgb(d.readPixel(200, 299), 0, 255, 0);
+    EXPECT_DOUBLE_EQ(d.metrics().contentHeight, 720);  // fixed at start
+    expectRgb(d.readPixel(200, 150), 0, 255, 0);       // 300 / 720 pixels a unit, centred
+    expectRgb(d.readPixel(200, 299), 0, 0, 0);
 }

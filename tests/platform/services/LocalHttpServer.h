@@ -84,12 +84,14 @@ private:
         const std::string path = request.substr(start, request.find(' ', start) - start);
         std::this_thread::sleep_for(delay);
         const std::string response = respond_(path);
+        // Done before the answer goes out: the client cannot start its next
+        // request before this one stops counting.
+        --active_;
         for (size_t sent = 0; sent < response.size();) {
             const ssize_t n = ::send(c, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
             if (n <= 0) break;
             sent += static_cast<size_t>(n);
         }
-        --active_;
         ::close(c);
     }
 

@@ -1,10 +1,13 @@
-// Alerts drawn by the engine, and the e-mail link.
+// Alerts drawn by the engine, the e-mail link and the e-mail draft.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/EngineFixture.h"
 #include "platform/services/DesktopNative.h"
+#include "platform/services/MailDraft.h"
 
 using namespace plat;
 
@@ -63,8 +66,8 @@ TEST_F(NativeTest, AlertsQueueAndAnswerFromCode) {
 }
 
 TEST_F(NativeTest, DesktopOffersNoShareSheet) {
-    EXPECT_FALSE(native().canShowShareSheet());
-    EXPECT_FALSE(native().showShareSheet("hi", "https://example.org", ""));
+    EXPECT_FALSE(native().canShowShareSheet("share"));
+    EXPECT_FALSE(native().showShareSheet("share", "hi", "https://example.org", ""));
     EXPECT_TRUE(native().openURL("https://example.org"));  // headless: logged only
     EXPECT_FALSE(native().openURL(""));
 }
@@ -72,4 +75,58 @@ TEST_F(NativeTest, DesktopOffersNoShareSheet) {
 TEST(DesktopNative, MailtoLinkEncodesSubjectAndBody) {
     EXPECT_EQ(DesktopNative::mailtoLink("help@example.org", "Vellora", "Regarding Vellora version 1.1.2:\nHi & bye?"),
               "mailto:help@example.org?subject=Vellora&body=Regarding%20Vellora%20version%201.1.2%3A%0AHi%20%26%20bye%3F");
+}
+
+namespace {
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// A mailto: link cannot carry a file: with an attachment the composer writes
+// a draft message that holds it, and says where.
+TEST_F(NativeTest, EmailWithAnAttachmentBecomesADraftThatKeepsIt) {
+    const std::string picture = files.path("endgame.jpg", BaseDir::Temporary);
+    std::ofstream(picture, std::ios::binary) << std::string("\xFF\xD8\xFFjpeg", 7);
+    std::string log = nativeLog([&] {
+        EXPECT_TRUE(native().composeEmail("", "Check out my score in Vellora", "Can you do better??",
+                                          {picture, "image/jpeg"}));
+    });
+    const std::filesystem::path drafts = dataDir() / "drafts";
+    std::vector<std::filesystem::path> written;
+    for (const auto& entry : std::filesystem::directory_iterator(drafts)) written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].extension(), ".eml");
+    EXPECT_NE(log.find("e-mail draft with endgame.jpg written to " + written[0].string()), std::string::npos) << log;
+    const std::string mail = fileText(written[0]);
+    EXPECT_NE(mail.find("Subject: Check out my score in Vellora\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("X-Unsent: 1\r\n"), std::string::npos);
+    EXPECT_EQ(mail.find("To:"), std::string::npos) << "the player picks the recipient";
+    EXPECT_NE(mail.find("Content-Type: image/jpeg; name=\"endgame.jpg\""), std::string::npos);
+    EXPECT_NE(mail.find("\r\n" + base64Lines(std::string("\xFF\xD8\xFFjpeg", 7))), std::string::npos)
+        << "the picture's bytes are in the draft";
+    EXPECT_NE(mail.find("\r\n" + base64Lines("Can you do better??")), std::string::npos);
+
+    // A second mail gets a file of its own; a missing picture writes nothing.
+    nativeLog([&] { native().composeEmail("", "s", "b", {picture, "image/jpeg"}); });
+    log = nativeLog([&] { EXPECT_FALSE(native().composeEmail("", "s", "b", {picture + ".gone", "image/jpeg"})); });
+    EXPECT_NE(log.find("cannot attach"), std::string::npos) << log;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drafts), std::filesystem::directory_iterator()), 2);
+}
+
+TEST(MailDraft, HeadersCannotBeForgedAndOddValuesAreMadeSafe) {
+    MailDraft d{"a@example.org\r\nBcc: x@evil.example", "Score\nBcc: y@evil.example", "hi", "end\"game.jpg",
+                "image/jpeg\r\nX: y", "ab"};
+    const std::string mail = formatMailDraft(d);
+    EXPECT_EQ(mail.find("\nBcc:"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("To: a@example.org  Bcc: x@evil.example\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Content-Type: application/octet-stream; name=\"end_game.jpg\""), std::string::npos) << mail;
+    d.subject = "Punkte \xC3\xBC";
+    EXPECT_NE(formatMailDraft(d).find("Subject: =?UTF-8?B?UHVua3RlIMO8?=\r\n"), std::string::npos);
+    EXPECT_EQ(base64Lines("Man"), "TWFu\r\n");
+    EXPECT_EQ(base64Lines("Ma"), "TWE=\r\n");
+    EXPECT_EQ(base64Lines(std::string(58, 'a')).find("\r\n"), 76u);
 }
