@@ -16,20 +16,8 @@
 #include "platform/Engine.h"
 #include "scene/Select.h"
 
-namespace {
-std::atomic<long long> heapAllocations{0};
-}
+#include "AllocationCounter.h"
 
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    ++heapAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -97,9 +85,9 @@ void BM_GlidingListFrame(benchmark::State& state) {
             panel.momentum.velocityY = panel.panel->y < 0 ? -3 : 3;
             state.ResumeTiming();
         }
-        const long long before = heapAllocations.load();
+        const long long before = alloc::count();
         rig.engine->step();
-        allocations += heapAllocations.load() - before;
+        allocations += alloc::count() - before;
         ++frames;
     }
     state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;

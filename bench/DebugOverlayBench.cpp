@@ -32,14 +32,14 @@ void BM_OverlayFrame(benchmark::State& state) {
         memory += 1;
         overlay.onEnterFrame();
     }
-    long long before = heapAllocations.load();
+    long long before = alloc::count();
     for (auto _ : state) {
         clock += plat::kFrameMs;
         memory += 0.1;  // the memory figure changes at most updates
         overlay.onEnterFrame();
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(heapAllocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(alloc::count() - before) / static_cast<double>(state.iterations()));
     state.counters["text changes"] = overlay.textChanges();
 }
 BENCHMARK(BM_OverlayFrame);

@@ -83,10 +83,10 @@ void BM_Draw300Objects(benchmark::State& state) {
     };
     for (int n = 0; n < 10; ++n) frame(n);  // warm up: rasters made, buffers grown
 
-    long long before = heapAllocations.load();
+    long long before = alloc::count();
     int n = 10;
     for (auto _ : state) frame(n++);
-    long long allocations = heapAllocations.load() - before;
+    long long allocations = alloc::count() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["objects"] = static_cast<double>(display.liveObjects());

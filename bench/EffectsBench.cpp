@@ -2,8 +2,20 @@
 // (three at each of the 14 empty holes), the status and centre texts dancing
 // and the backdrop turning, over the background, on the offscreen target at
 // 480 x 853 pixels. Reports the update and draw time of a frame and its heap
-// allocations, which must be zero once the burst is under way.
+// allocations (every allocation of the process), which must be zero once the
+// burst is under way.
+//
+// Beside it, in the same run: a bare SDL program making the same number of
+// draws as upright copies (BM_BareUprightCopies), so the frame's cost can be
+// read as a ratio that does not depend on how loaded the machine is; and a
+// frame of a cross-fade, which draws two such screens (BM_CrossFadeFrame).
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +30,7 @@
 #include "game/Actors.h"
 #include "game/Spinner.h"
 #include "platform/Engine.h"
+#include "platform/sdl/SdlDisplay.h"
 
 #include "AllocationCounter.h"
 
@@ -116,13 +129,15 @@ void BM_EffectsFrame(benchmark::State& state) {
                 ++bursts;
                 state.ResumeTiming();
             }
-            long long before = heapAllocations.load();
+            // VELLORA_TRACE_ALLOCS=N prints where the first N allocations of a frame come from.
+            if (frames == 0 && std::getenv("VELLORA_TRACE_ALLOCS")) alloc::traceNext(std::atoi(std::getenv("VELLORA_TRACE_ALLOCS")));
+            long long before = alloc::count();
             auto t0 = Clock::now();
             scene.update();
             auto t1 = Clock::now();
             engine.display().render();
             auto t2 = Clock::now();
-            allocations += heapAllocations.load() - before;
+            allocations += alloc::count() - before;
             updateNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
             drawNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
             ++frames;
@@ -132,12 +147,141 @@ void BM_EffectsFrame(benchmark::State& state) {
         state.counters["draw_us"] = drawNs / f / 1000;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / f;
         state.counters["bursts"] = static_cast<double>(bursts);
+        state.counters["draw_calls"] = static_cast<plat::SdlDisplay&>(engine.display()).lastDrawCalls();
         if (allocations != 0) state.SkipWithError("steady-state effect frames allocated on the heap");
     }
     CSH.reset();
 }
 // Argument 1: with the backdrop, as in play; 0: without it, to show its share.
 BENCHMARK(BM_EffectsFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+
+plat::EngineOptions phone() {
+    plat::EngineOptions options;
+    options.headless = true;
+    options.pixelWidth = 480;
+    options.pixelHeight = 853;
+    options.seed = 7;
+    return options;
+}
+
+// A bare SDL program on the same kind of target: the same number of draws
+// as the busiest effects frame, each an upright copy (the background, the
+// two backdrop images at their alpha, then stars of the sheet at about
+// their mean size, added), with no display tree, no clipping, no slicing.
+void BM_BareUprightCopies(benchmark::State& state) {
+    int draws = 0;
+    std::string background, spinner, sheet;
+    {
+        plat::Engine engine(phone());
+        CSH = std::make_unique<CacheManager>();
+        preloadImages();
+        EndOfGame scene(engine.display(), true);
+        scene.burst();
+        for (int i = 0; i < 20; ++i) {  // the burst at its fullest
+            scene.update();
+            engine.display().render();
+        }
+        draws = static_cast<plat::SdlDisplay&>(engine.display()).lastDrawCalls();
+        background = engine.display().assetPath("images/background.jpg");
+        spinner = engine.display().assetPath(Spinner::IMAGE);
+        sheet = engine.display().assetPath("images/uisheet.png");
+        CSH.reset();
+    }
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(window);
+    SDL_Texture* frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 853);
+    auto load = [r](const std::string& file) {
+        SDL_Surface* s = IMG_Load(file.c_str());
+        SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    SDL_Texture* bg = load(background);
+    SDL_Texture* wheel = load(spinner);
+    SDL_Texture* stars = load(sheet);
+    SDL_Texture* additive = load(sheet);
+    if (!bg || !wheel || !stars || !additive) {
+        state.SkipWithError("cannot load the images");
+        return;
+    }
+    SDL_SetTextureColorMod(bg, 245, 217, 153);
+    SDL_SetTextureAlphaMod(wheel, 5);
+    SDL_SetTextureBlendMode(additive, SDL_BLENDMODE_ADD);
+    const SDL_Rect star{0, 0, 32, 32};
+    long long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const long long before = alloc::count();
+        SDL_SetRenderTarget(r, frame);
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, bg, nullptr, nullptr);
+        SDL_RenderCopy(r, wheel, nullptr, nullptr);
+        SDL_RenderCopy(r, wheel, nullptr, nullptr);
+        for (int i = 3; i < draws; ++i) {
+            const SDL_Rect at{(i * 37) % 430, (i * 61) % 800, 48, 48};
+            SDL_RenderCopy(r, i % 3 ? additive : stars, &star, &at);
+        }
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderFlush(r);
+        allocations += alloc::count() - before;
+        ++frames;
+    }
+    state.counters["draws"] = draws;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(window);
+}
+BENCHMARK(BM_BareUprightCopies)->Unit(benchmark::kMicrosecond);
+
+// A frame in the middle of a cross-fade: two screens drawn, each a tinted
+// background, a turning backdrop and a line of text, the upper one fading.
+// Reports the mean and the slowest frame.
+void BM_CrossFadeFrame(benchmark::State& state) {
+    plat::Engine engine(phone());
+    plat::Display& d = engine.display();
+    CSH = std::make_unique<CacheManager>();
+    preloadImages();
+    {
+        struct Screen {
+            plat::Ref<plat::Group> group;
+            std::unique_ptr<Spinner> spinner;
+        };
+        auto screen = [&](double alpha, const char* title) {
+            Screen sc;
+            sc.group = d.newGroup(d.stage());
+            auto bg = d.newImageRect(*sc.group, "images/background.jpg", 480, 853);
+            bg->x = 240;
+            bg->y = 426.5;
+            bg->fill = {0.96f, 0.85f, 0.6f, 1};
+            sc.spinner = std::make_unique<Spinner>(*sc.group, alpha);
+            d.newText(*sc.group, {title, 240, 120, 0, GameUI::uiFontName, 48, plat::TextAlign::Center});
+            return sc;
+        };
+        Screen below = screen(0.15, "VELLORA"), above = screen(0.05, "BOARDS");
+        double worstUs = 0, totalUs = 0;
+        long long frames = 0, allocations = 0;
+        for (int i = 0; i < 5; ++i) d.render();
+        for (auto _ : state) {
+            const long long before = alloc::count();
+            const auto t0 = Clock::now();
+            below.spinner->update();
+            above.spinner->update();
+            above.group->alpha = 0.5 + 0.45 * std::sin(static_cast<double>(frames) * 0.3);
+            d.render();
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            allocations += alloc::count() - before;
+            worstUs = std::max(worstUs, us);
+            totalUs += us;
+            ++frames;
+        }
+        state.counters["mean_ms"] = totalUs / static_cast<double>(frames) / 1000;
+        state.counters["worst_ms"] = worstUs / 1000;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    }
+    CSH.reset();
+}
+BENCHMARK(BM_CrossFadeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -85,10 +85,10 @@ BusyScreen& screen() {
 
 void BM_Frame(benchmark::State& state) {
     Engine& e = *screen().engine;
-    long long before = heapAllocations.load();
+    long long before = alloc::count();
     for (auto _ : state) e.step();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(heapAllocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(alloc::count() - before) / static_cast<double>(state.iterations()));
     state.counters["setupAllocs"] = static_cast<double>(before);  // shows the counter is live
     state.counters["tweens"] = e.transitions().liveTransitions();
     state.counters["objects"] = e.display().liveObjects();
@@ -97,10 +97,10 @@ BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_Draw(benchmark::State& state) {
     Display& d = screen().engine->display();
-    long long before = heapAllocations.load();
+    long long before = alloc::count();
     for (auto _ : state) d.render();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(heapAllocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(alloc::count() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Draw)->Unit(benchmark::kMicrosecond);
 
@@ -112,10 +112,10 @@ void BM_Update(benchmark::State& state) {
     Display& d = e.display();
     d.stage().isVisible = false;
     d.systemLayer().isVisible = false;
-    long long before = heapAllocations.load();
+    long long before = alloc::count();
     for (auto _ : state) e.step();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(heapAllocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(alloc::count() - before) / static_cast<double>(state.iterations()));
     d.stage().isVisible = true;
     d.systemLayer().isVisible = true;
 }

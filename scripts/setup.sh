@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian machine and builds the project.
-# Usage: scripts/setup.sh [release|debug|sanitize]
+# Usage: scripts/setup.sh [release|debug|sanitize|fuzz]
+# (fuzz builds only the fuzz targets, with clang, in build/fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -29,9 +31,16 @@ case "$mode" in
   release)  dir=build/release;  args=(-DCMAKE_BUILD_TYPE=Release) ;;
   debug)    dir=build/debug;    args=(-DCMAKE_BUILD_TYPE=Debug) ;;
   sanitize) dir=build/sanitize; args=(-DCMAKE_BUILD_TYPE=Debug -DVELLORA_SANITIZE=ON) ;;
+  fuzz)     dir=build/fuzz;     args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang
+                                      -DCMAKE_CXX_COMPILER=clang++ -DVELLORA_FUZZ=ON -DVELLORA_TESTS=OFF
+                                      -DVELLORA_BENCH=OFF -DVELLORA_TOOLS=OFF) ;;
   *) echo "unknown build mode: $mode" >&2; exit 2 ;;
 esac
 
 cmake -S . -B "$dir" "${args[@]}" >&2
-cmake --build "$dir" -j "$(nproc)" >&2
+if [ "$mode" = fuzz ]; then
+  cmake --build "$dir" --target fuzz_settings -j "$(nproc)" >&2
+else
+  cmake --build "$dir" -j "$(nproc)" >&2
+fi
 echo "$dir"

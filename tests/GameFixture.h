@@ -5,13 +5,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,8 +39,11 @@ protected:
         std::uint64_t seed = 3;
         int pixelWidth = 540;
         int pixelHeight = 960;
+        plat::Insets safeArea = {};  // emulated insets in pixels (a notch)
         bool window = false;
-        bool drawFrames = true;
+        // Headless runs draw a frame only when the test reads the screen,
+        // unless this asks for every frame (what the frames cost is tested).
+        bool drawEveryFrame = false;
     };
 
     void TearDown() override { stop(); }
@@ -43,10 +52,10 @@ protected:
     // A fresh headless engine and nothing else.
     void startEngine(const Run& run) {
         stop();
-        plat::EngineOptions options = headlessOptions(files, run.seed);
+        plat::EngineOptions options = headlessOptions(files, run.seed, run.drawEveryFrame);
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
-        options.drawFrames = run.drawFrames;
+        options.safeArea = run.safeArea;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
             options.headless = false;
@@ -61,6 +70,7 @@ protected:
         startEngine(run);
         captureConsole();
         game = std::make_unique<Startup>(*engine);
+        if (onStarted) onStarted();
         standIn(standIns);
         frames(40);
         ASSERT_EQ(storyboard->getCurrentSceneName(), "scene.Title");
@@ -198,16 +208,42 @@ protected:
     }
 
     // Saves the screen as drawn into VELLORA_SHOTS (or the test's temporary
-    // folder) and reports whether it was written.
-    bool screenshot(const std::string& name) {
+    // folder) as PNG, then reads the file back: it must hold the frame as
+    // drawn, pixel for pixel at a grid of points, and more than one colour.
+    testing::AssertionResult screenshot(const std::string& name) {
         frames(1);
         const char* dir = std::getenv("VELLORA_SHOTS");
         const std::string path =
             (dir && *dir ? std::string(dir) : files.path("", plat::BaseDir::Documents)) + "/" + name;
-        return engine->display().saveScreen(path, 90);
+        if (!engine->display().saveScreen(path, 90)) return testing::AssertionFailure() << "not written: " << path;
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (!loaded) return testing::AssertionFailure() << "cannot read back " << path;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) return testing::AssertionFailure() << "cannot convert " << path;
+        testing::AssertionResult result = testing::AssertionSuccess();
+        std::set<std::uint32_t> colours;
+        for (int gy = 1; gy < 10 && result; ++gy) {
+            for (int gx = 1; gx < 10 && result; ++gx) {
+                const int px = rgba->w * gx / 10, py = rgba->h * gy / 10;
+                const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + py * rgba->pitch + 4 * px;
+                const plat::Color c = engine->display().readPixel(px, py);
+                const int want[3] = {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                                     static_cast<int>(std::lround(c.b * 255))};
+                for (int k = 0; k < 3; ++k)
+                    if (std::abs(p[k] - want[k]) > 2)
+                        result = testing::AssertionFailure()
+                                 << name << " differs from the screen at (" << px << ", " << py << ")";
+                colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+            }
+        }
+        SDL_FreeSurface(rgba);
+        if (result && colours.size() < 2) return testing::AssertionFailure() << name << " is one flat colour";
+        return result;
     }
 
     bool touchesTakeFrames = false;
+    std::function<void()> onStarted;  // runs as soon as start-up has made the services
     TestFiles files;  // declared first: the folder outlives the engine
     std::unique_ptr<plat::Engine> engine;
     std::unique_ptr<Startup> game;

@@ -49,11 +49,29 @@ TEST(VersionData, MarketFollowsThePlatform) {
         device.targetStore = c.store;
         EXPECT_EQ(VersionData{device}.Market, c.market) << c.platform << "/" << c.store;
     }
-    const StoreNames names;
-    EXPECT_EQ(names.google, "google");
-    EXPECT_EQ(names.amazon, "amazon");
-    EXPECT_EQ(names.samsung, "samsung");
-    EXPECT_EQ(names.apple, "apple");
+}
+
+// The build's record knows four stores, and a platform that names none
+// takes its market from that set.
+TEST(VersionData, MarketSetNamesTheFourStoresAndFeedsTheMarket) {
+    plat::DeviceInfo android;
+    android.platformName = "Android";
+    android.targetStore = "none";
+    const VersionData ver{android};
+    EXPECT_EQ(ver.MarketSet.google, "google");
+    EXPECT_EQ(ver.MarketSet.amazon, "amazon");
+    EXPECT_EQ(ver.MarketSet.samsung, "samsung");
+    EXPECT_EQ(ver.MarketSet.apple, "apple");
+    EXPECT_EQ(ver.Market, ver.MarketSet.google);
+    StoreNames renamed = ver.MarketSet;
+    renamed.google = "play";
+    renamed.apple = "appstore";
+    EXPECT_EQ(VersionData::marketFor(android, renamed), "play");
+    plat::DeviceInfo iphone = android;
+    iphone.platformName = "iPhone OS";
+    EXPECT_EQ(VersionData::marketFor(iphone, renamed), "appstore");
+    android.targetStore = "samsung";
+    EXPECT_EQ(VersionData::marketFor(android, renamed), "samsung") << "a store the platform names wins";
 }
 
 }  // namespace

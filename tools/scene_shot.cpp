@@ -2,6 +2,7 @@
 // (and optionally shows an overlay above it) and saves what is drawn.
 //
 //   build/release/tools/scene_shot SCENE OUT.png [--overlay NAME] [--tablet] [--frames N]
+//                                 [--safe-area T,B,L,R]
 //   build/release/tools/scene_shot scene.Info out/info.png --overlay dialog.CodeEntry
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,7 @@ void steps(plat::Engine& engine, int n) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s SCENE OUT.png [--overlay NAME] [--tablet] [--frames N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCENE OUT.png [--overlay NAME] [--tablet] [--frames N] [--safe-area T,B,L,R]\n", argv[0]);
         return 2;
     }
     const std::string scene = argv[1], out = argv[2];
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
         if (arg == "--overlay" && i + 1 < argc) overlay = argv[++i];
         else if (arg == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (arg == "--tablet") options.pixelWidth = 768, options.pixelHeight = 1024;
+        else if (arg == "--safe-area" && i + 1 < argc) {
+            plat::Insets& in = options.safeArea;
+            if (std::sscanf(argv[++i], "%d,%d,%d,%d", &in.top, &in.bottom, &in.left, &in.right) != 4) return 2;
+        }
     }
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "vellora-scene-shot";
     std::filesystem::remove_all(data);

@@ -1,12 +1,12 @@
 #include "app/Startup.h"
 
-#include <iostream>
 #include <stdexcept>
 
 #include "app/AssetCheck.h"
 #include "app/SceneRegistry.h"
 #include "app/Services.h"
 #include "core/ErrorReporting.h"
+#include "core/ImmersiveMode.h"
 #include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
@@ -15,13 +15,6 @@
 #include "game/Implementation.h"
 
 int FPS = 0;
-
-void consoleLine(std::string_view text) { std::cout << "#KWBN# " << text << '\n'; }
-
-void restoreImmersiveSticky() {
-    consoleLine("RIS");
-    if (plat::Engine* e = plat::engine()) e->native().requestImmersiveSticky();
-}
 
 namespace {
 
@@ -130,9 +123,17 @@ bool Startup::onKeyEvent(const plat::KeyEvent& event) {
     return false;
 }
 
-// To the topmost scene: the overlay on top if one is shown, else the
-// current scene. Not consumed when there is none.
+// An alert on screen takes the key first: it is cancelled, as its cancel
+// button would, and the key goes no further. Otherwise to the topmost scene:
+// the overlay on top if one is shown, else the current scene. Not consumed
+// when there is none.
 bool Startup::routeBackKey() {
+    plat::Native& native = engine_.native();
+    if (native.alertShowing()) {
+        trace("SYS", "back key: alert cancelled");
+        native.cancelAlert();
+        return true;
+    }
     if (!storyboard) return false;
     trace("SYS", "back key scene: " + storyboard->getTopmostSceneName());
     Scene* top = storyboard->getTopmostScene();

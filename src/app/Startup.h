@@ -4,7 +4,6 @@
 // splash. Destroying it takes everything down again, scenes first, while the
 // engine is still there.
 #include <string>
-#include <string_view>
 
 #include "platform/Engine.h"
 
@@ -37,10 +36,3 @@ private:
 
 // The frame rate, published for completeness; 0 until start-up.
 extern int FPS;
-
-// Asks the platform again for the immersive full-screen mode, and says so on
-// the console. Called on every resume and after a native alert has closed.
-void restoreImmersiveSticky();
-
-// One plain console line, "#KWBN# " + text, without time stamps.
-void consoleLine(std::string_view text);

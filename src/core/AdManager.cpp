@@ -78,11 +78,15 @@ void AdManager::onAdEvent(const plat::AdEvent& event) {
     if (event.isError) {
         trace("listener() error: " + event.response);
         adSceneShouldAdvance = true;
+        adDisplayed = false;
     } else {
         trace("listener() phase=" + event.phase + " type=" + event.type);
         if (event.phase == "init") {
             onNetworkStarted();
+        } else if (event.phase == "displayed" && event.type == "interstitial") {
+            adDisplayed = true;
         } else if (event.phase == "closed") {
+            adDisplayed = false;
             adSceneShouldAdvance = true;
             loadAdmobFullscreenAd();
         }

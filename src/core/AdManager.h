@@ -58,6 +58,9 @@ public:
     // True when the ad cut scene may move on: set on a network error, when
     // an ad is closed, and when an ad is asked for but none is loaded.
     bool adSceneShouldAdvance = false;
+    // True from the network's "displayed" until its "closed" or an error:
+    // an ad covers the screen.
+    bool adDisplayed = false;
 
     // How long after the network's start the consent status is read again.
     static constexpr double kConsentCheckMs = 500;

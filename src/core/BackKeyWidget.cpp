@@ -1,14 +1,15 @@
 #include "core/BackKeyWidget.h"
 
 #include "config.h"
+#include "core/Screen.h"
 #include "core/ScreenMetrics.h"
 #include "core/Utility.h"
 #include "platform/Engine.h"
 
 namespace {
 
-constexpr double kY = 15;             // centre of the strip below the top edge
-constexpr double kHiddenY = -15;      // where it slides in from and out to
+constexpr double kY = 15;             // centre of the strip below the safe top edge
+constexpr double kHiddenY = -15;      // where it slides in from and out to, from the same edge
 constexpr double kPanelWidth = 200, kPanelHeight = 30;
 constexpr double kPanelAlpha = 0.9, kTextAlpha = 0.9;
 constexpr double kFontSize = 16;
@@ -58,7 +59,9 @@ void BackKeyWidget::show() {
     group_ = display.newGroup(display.stage());
     group_->anchorChildren = true;
     group_->x = screenCenterX(display);
-    group_->y = kY;
+    // Below a notch: the strip must be read.
+    const double top = screen ? screen->safe.minY : 0;
+    group_->y = top + kY;
     group_->name = "BackKeyWidget";
 
     panel_ = display.newRect(*group_, 0, 0, kPanelWidth, kPanelHeight);
@@ -78,10 +81,10 @@ void BackKeyWidget::show() {
     trace("show()");
 
     plat::Transitions& tr = e->transitions();
-    transition1_ = tr.from(group_, plat::Tween{.time = kSlideMs, .y = kHiddenY, .alpha = 0.0});
+    transition1_ = tr.from(group_, plat::Tween{.time = kSlideMs, .y = top + kHiddenY, .alpha = 0.0});
     transition2_ = tr.to(group_, plat::Tween{.time = kSlideMs,
                                              .delay = kWindowMs,
-                                             .y = kHiddenY,
+                                             .y = top + kHiddenY,
                                              .alpha = 0.0,
                                              .onComplete = [this] { destroy(); }});
 }

@@ -19,12 +19,19 @@ void PauseManager::init() {
     isPlayPaused = false;
 }
 
+// A suspended app gets no frames on a phone; where frames keep coming (a
+// desktop under the house ad), isAppActive tells the per-frame handlers to
+// skip them.
 void PauseManager::pauseApp() {
+    isAppActive = false;
     pauseAudio();
     saveUserData();
 }
 
-void PauseManager::resumeApp() { resumeAudio(); }
+void PauseManager::resumeApp() {
+    isAppActive = true;
+    resumeAudio();
+}
 
 void PauseManager::exitApp() { saveUserData(); }
 

@@ -18,9 +18,10 @@ public:
 
     void init();
     void startApp() {}
-    // Suspend: pause all audio and save the user data (once it is loaded).
+    // Suspend: not active, all audio paused, the user data saved (once it is
+    // loaded).
     void pauseApp();
-    // Resume: resume audio.
+    // Resume: active again, audio resumed.
     void resumeApp();
     // Exit: save the user data (once it is loaded).
     void exitApp();

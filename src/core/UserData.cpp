@@ -1,6 +1,7 @@
 #include "core/UserData.h"
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 #include "core/Utility.h"
@@ -43,32 +44,43 @@ std::string UserData::filePath() const {
     return files_ ? files_->path(filename, plat::BaseDir::Documents) : std::string{};
 }
 
+std::string UserData::backupPath() const {
+    return files_ ? files_->path(filename + ".bak", plat::BaseDir::Documents) : std::string{};
+}
+
+UserData::StoredCopy UserData::readCopy(const std::string& path) const {
+    StoredCopy copy;
+    if (!files_) return copy;
+    plat::ReadResult read = files_->readStored(path, UserRecord::kMaxFileBytes);
+    copy.status = read.status;
+    copy.reason = std::move(read.reason);
+    if (read.status != plat::ReadStatus::Ok) return copy;
+    copy.record = UserRecord::decode(read.text, defaults_);
+    if (copy.record) repairLayout(*copy.record);
+    else copy.reason = "not a settings record";
+    return copy;
+}
+
 bool UserData::load() {
-    std::optional<std::string> text = files_ ? files_->read(filePath()) : std::nullopt;
-    if (!text) {
+    StoredCopy file = readCopy(filePath());
+    if (!file.record) {
         init();
         return false;
     }
-    const nlohmann::json stored = nlohmann::json::parse(*text, nullptr, false);
-    if (!stored.is_object()) {
-        trace(filename + " is not a settings record; using the defaults");
-        init();
-        return false;
-    }
-    init(stored);
+    data = std::move(*file.record);
     return true;
 }
 
 bool UserData::save() {
     if (!data) init();
-    if (!files_) return false;
+    if (!files_ || savingHeld_) return false;
     std::string text;
     try {
         text = data->toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     } catch (const std::exception&) {
         return false;
     }
-    if (!files_->write(filePath(), text)) {
+    if (!files_->writeKeepingPrevious(filePath(), text, backupPath())) {
         trace("could not write " + filename);
         return false;
     }
@@ -76,7 +88,9 @@ bool UserData::save() {
 }
 
 void UserData::wipe() {
-    if (files_) files_->remove(filePath());
+    if (!files_) return;
+    files_->remove(filePath());
+    files_->remove(backupPath());
 }
 
 bool UserData::incLaunchCount() {
@@ -166,13 +180,67 @@ void UserData::applyBackgroundTint(plat::DisplayObject& image) const {
     image.fill.b = static_cast<float>(tint[2]);
 }
 
-bool UserData::loadAtStartUp() {
+bool UserData::loadAtStartUp(const std::string& layout) {
     init();
-    const bool loaded = load();
+    if (files_ && files_->documentsShared())
+        trace("another copy of the game uses this data folder: saves take turns and the last one wins");
+    StoredCopy file = readCopy(filePath());
+    bool loaded = true;
+    if (file.record) data = std::move(*file.record);
+    else loaded = recover(file);
+    if (!layout.empty()) data->layout = layout;
     incLaunchCount();
     integrityCheck();
     save();
     return loaded;
+}
+
+// settings.bin was missing, damaged or unreadable. A damaged file is kept
+// aside, never written over; one that may be readable later (permission,
+// I/O) stays where it is and this run saves nothing.
+bool UserData::recover(const StoredCopy& file) {
+    std::string line;
+    if (file.status == plat::ReadStatus::Failed) {
+        savingHeld_ = true;
+        line = filename + " cannot be read (" + file.reason + "); it is left as it is and this run saves nothing; ";
+    } else if (file.status != plat::ReadStatus::Missing) {
+        line = filename + " is damaged (" + file.reason + "); ";
+        if (std::optional<std::string> aside = keepAside()) {
+            line += "kept as " + *aside + "; ";
+        } else {
+            savingHeld_ = true;
+            line += "it could not be moved aside, so this run saves nothing; ";
+        }
+    }
+    StoredCopy backup = readCopy(backupPath());
+    if (backup.record) {
+        data = std::move(*backup.record);
+        trace(line + (file.status == plat::ReadStatus::Missing ? filename + " is missing; " : "") +
+              "loaded the backup " + filename + ".bak");
+        return true;
+    }
+    init();
+    if (!line.empty()) trace(line + "starting from the defaults");
+    return false;
+}
+
+// Moves the damaged file to settings.bin.damaged-YYYYMMDD-HHMMSS (a number
+// after it when that name is taken).
+std::optional<std::string> UserData::keepAside() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = filename + ".damaged-" + stamp;
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        const std::string aside = files_->path(name, plat::BaseDir::Documents);
+        if (files_->moveAside(filePath(), aside)) return name;
+        // Only a taken name is worth another try.
+        if (files_->readStored(aside, 0).status == plat::ReadStatus::Missing) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void UserData::trace(const std::string& message) {

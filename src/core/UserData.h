@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/UserRecord.h"
-#include "game/PlayData.h"
+#include "core/PlayData.h"
 #include "platform/DisplayObject.h"
 #include "platform/Files.h"
 
@@ -36,14 +36,21 @@ public:
     void init();
     void init(const nlohmann::json& values);
     // Reads settings.bin. Missing, unreadable, not JSON or not a JSON
-    // object: the defaults and false.
+    // object: the defaults and false. Only a regular file of at most
+    // UserRecord::kMaxFileBytes is read.
     bool load();
     // Writes settings.bin whole (the old file stays until the new one is
-    // complete). False when it cannot be written; `data` is kept either way.
+    // complete) and keeps the file it replaces as the backup. False when it
+    // cannot be written or saving is held (below); `data` is kept either way.
     bool save();
-    // Deletes settings.bin.
+    // Deletes settings.bin and its backup.
     void wipe();
     std::string filePath() const;
+    std::string backupPath() const;
+    // True after start-up found settings.bin there but could not read it for
+    // a reason that may pass (permission, I/O): nothing is written over it
+    // for the rest of the run.
+    bool isSavingHeld() const { return savingHeld_; }
 
     bool incLaunchCount();
     int getPlayCount() const;
@@ -65,8 +72,13 @@ public:
     void applyBackgroundTint(plat::DisplayObject& image) const;
 
     // The start-up sequence: init, load, count the launch, repair, save.
-    // Returns whether the file was loaded.
-    bool loadAtStartUp();
+    // A damaged settings.bin (not a settings record, too large, not a
+    // regular file) is kept aside under a name with the time and the backup
+    // is loaded when it is good, else the defaults; an unreadable one is left
+    // alone and saving is held. The console says which. `layout`, when
+    // given, becomes the chosen board before the save. Returns whether
+    // stored data (the file or its backup) was loaded.
+    bool loadAtStartUp(const std::string& layout = {});
 
     bool isKnownLayout(const std::string& key) const;
 
@@ -74,11 +86,22 @@ public:
     std::optional<UserRecord> data;
 
 private:
+    // One stored copy as read: the record when it is good, else why not.
+    struct StoredCopy {
+        plat::ReadStatus status = plat::ReadStatus::Missing;
+        std::optional<UserRecord> record;  // when it is a settings record
+        std::string reason;
+    };
+    StoredCopy readCopy(const std::string& path) const;
+    // Start-up without a good settings.bin: the backup or the defaults.
+    bool recover(const StoredCopy& file);
+    std::optional<std::string> keepAside();
     void repairLayout(UserRecord& record) const;
     static void trace(const std::string& message);
 
     plat::Files* files_;
     UserRecord defaults_;
+    bool savingHeld_ = false;
 };
 
 extern std::unique_ptr<UserData> USR;

@@ -25,7 +25,9 @@ static int toInt(const json* v, int fallback) {
 }
 
 static double toDouble(const json* v, double fallback) {
-    return v && v->is_number() ? v->get<double>() : fallback;
+    if (!v || !v->is_number()) return fallback;
+    const double d = v->get<double>();
+    return std::isfinite(d) ? d : fallback;
 }
 
 static bool toBool(const json* v, bool fallback) {
@@ -104,7 +106,31 @@ UserRecord UserRecord::fromJson(const json& s, const UserRecord& d) {
     r.wantDrawNums = toBool(member(s, "wantDrawNums"), d.wantDrawNums);
     r.achieves = toInts(member(s, "achieves"), d.achieves);
     r.stats = toStatsTable(member(s, "stats"), d.stats);
+    r.keepInRange(d);
     return r;
+}
+
+std::optional<UserRecord> UserRecord::decode(std::string_view text, const UserRecord& defaults) {
+    const json stored = json::parse(text.begin(), text.end(), nullptr, false);
+    if (!stored.is_object()) return std::nullopt;
+    return fromJson(stored, defaults);
+}
+
+// --- ranges -------------------------------------------------------------------
+
+static void atLeastZero(int& v) { v = std::max(v, 0); }
+
+void UserRecord::keepInRange(const UserRecord& d) {
+    for (int* count : {&launchCount, &playCountPersist, &playCount, &overCount}) atLeastZero(*count);
+    for (int& a : achieves) atLeastZero(a);
+    for (auto& [key, r] : stats) {
+        for (int* slot : {&r.games, &r.bestScore, &r.bestTicks, &r.bestMoves}) atLeastZero(*slot);
+        r.bestStars = std::clamp(r.bestStars, 0, kMaxStars);
+    }
+    for (double& factor : backgroundTint) factor = std::clamp(factor, 0.0, 1.0);
+    if (backgroundTintIndex < kFirstTintIndex || backgroundTintIndex > kLastTintIndex)
+        backgroundTintIndex = d.backgroundTintIndex;
+    if (std::find(kStartholes.begin(), kStartholes.end(), starthole) == kStartholes.end()) starthole = d.starthole;
 }
 
 // --- writing ----------------------------------------------------------------

@@ -2,7 +2,10 @@
 // The user data record: settings, the chosen board, counters and the
 // statistics. The field order is the order of the members in settings.bin.
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +39,19 @@ struct UserRecord {
     std::array<int, 10> achieves{};
     StatsTable stats;  // one record per board of the catalogue
 
+    // What a stored value may be, applied to everything loaded: counts and
+    // statistics are never negative, best stars lie in 0..3 and tint factors
+    // in 0..1 (a number outside is clamped into its range); a tint index
+    // outside the options screen's choices, a start choice it does not offer
+    // and a number that is not finite take their defaults.
+    static constexpr int kMaxStars = 3;
+    static constexpr int kFirstTintIndex = 1, kLastTintIndex = 6;  // five presets, then the custom tint
+    static constexpr std::array<std::string_view, 3> kStartholes{"default", "random", "choose"};
+    void keepInRange(const UserRecord& defaults);
+
+    // settings.bin is a few kilobytes; anything far larger is not ours.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
     bool operator==(const UserRecord&) const = default;
 
     // The record as a JSON object with its members in field order.
@@ -46,5 +62,9 @@ struct UserRecord {
     // counts as absent and keeps its default (a stored false is kept); a list
     // is cut to, or filled up to, the length of its default; `stats` keeps
     // exactly the defaults' boards.
+    // Every value is then held to its range (keepInRange).
     static UserRecord fromJson(const nlohmann::json& stored, const UserRecord& defaults);
+    // The record stored as `text`, or nothing when the text is not a JSON
+    // object.
+    static std::optional<UserRecord> decode(std::string_view text, const UserRecord& defaults);
 };

@@ -1,5 +1,6 @@
 #include "core/Utility.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,13 @@
 #include "platform/Engine.h"
 
 std::unique_ptr<Utility> UTL;
+
+std::string secondsText(int ticks) {
+    const int tenths = std::max(ticks, 0) / 3;  // 30 ticks a second
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+void consoleLine(std::string_view text) { std::cout << "#KWBN# " << text << '\n'; }
 
 static double engineClock() {
     const plat::Engine* e = plat::engine();

@@ -145,3 +145,10 @@ private:
 };
 
 extern std::unique_ptr<Utility> UTL;
+
+// A time in ticks as every screen shows it: seconds with one decimal, cut
+// (not rounded) to tenths, "43.0" for whole seconds; below 0 counts as 0.
+std::string secondsText(int ticks);
+
+// One plain console line, "#KWBN# " + text, without time stamps.
+void consoleLine(std::string_view text);

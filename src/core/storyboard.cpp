@@ -261,6 +261,7 @@ void Storyboard::gotoScene(const std::string& sceneName, const SceneOptions& opt
 
     // Build the object first: a name with no scene throws before anything moves.
     ScenePtr next = load(sceneName);
+    report("gotoScene", sceneName, r.effect, r.time);
     previousName_ = currentName_;
     currentName_ = sceneName;
     ScenePtr previous = find(previousName_);
@@ -300,6 +301,7 @@ void Storyboard::showOverlay(const std::string& sceneName, const SceneOptions& o
         return;
     }
     const Resolved r = resolve(options, defaultEffectName, defaultEffectTime, "crossFade");
+    report("showOverlay", sceneName, r.effect, r.time);
     const nlohmann::json& params = options.params;
     std::string parentName = options.modalParentName;
     if (parentName.empty()) parentName = overlays_.empty() ? currentName_ : overlays_.back()->name;
@@ -364,6 +366,7 @@ void Storyboard::hideOverlayScene(const ScenePtr& overlay, const SceneOptions& o
     if (!overlay) return;
     trace("_hideOverlay " + overlay->name);
     const Resolved r = resolve(options, defaultEffectName, defaultEffectTime, "fadeOver");
+    report("hideOverlay", overlay->name, r.effect, r.time);
     send(overlay, &Scene::exitScene, "exitScene");
     plat::Group* view = overlay->view.get();
     if (!view) return;
@@ -388,6 +391,11 @@ void Storyboard::finishHide(const ScenePtr& overlay, const nlohmann::json& param
         topmostName_ = parentName;
     }
     refreshBlocker();
+}
+
+void Storyboard::report(const char* call, const std::string& sceneName, const std::string& effect,
+                        double time) const {
+    if (onRequest) onRequest({call, sceneName, effect, time});
 }
 
 // A black W x H rectangle as the lowest child of the overlay's view: it

@@ -45,6 +45,14 @@ struct Effect {
     std::optional<EffectHalf> from, to;
 };
 
+// A change that was asked for, with the effect and time it resolved to.
+struct SceneRequest {
+    std::string call;  // "gotoScene", "showOverlay" or "hideOverlay"
+    std::string sceneName;
+    std::string effect;
+    double time = 0;
+};
+
 // Builds the scene object registered under a name.
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
@@ -102,6 +110,9 @@ public:
     double defaultEffectTime = 300;
     std::map<std::string, Effect> effectList;
     bool allowTracing = false;
+    // Told of every change as it starts, for tools that follow the game's
+    // way through its screens.
+    std::function<void(const SceneRequest&)> onRequest;
 
 private:
     using ScenePtr = std::shared_ptr<Scene>;
@@ -126,6 +137,7 @@ private:
                       const nlohmann::json& params);
     void hideOverlayScene(const ScenePtr& overlay, const SceneOptions& options);
     void finishHide(const ScenePtr& overlay, const nlohmann::json& params);
+    void report(const char* call, const std::string& sceneName, const std::string& effect, double time) const;
     void addBackdrop(Scene& overlay, double modalAlpha);
     void removeBackdrop(Scene& overlay);
 
@@ -143,3 +155,8 @@ private:
 };
 
 extern std::unique_ptr<Storyboard> storyboard;
+
+// True while a scene change or an overlay animation runs. The menu screens
+// swallow the back key then: cancelling every animation to leave would stop
+// the change half way, with its finishing steps never run.
+inline bool sceneChangeRunning() { return storyboard && storyboard->isTouchBlocked(); }

@@ -1,10 +1,10 @@
 #include "dialog/CodeEntry.h"
 
 #include "VersionData.h"
-#include "app/Startup.h"
 #include "core/AudioManager.h"
 #include "core/DebugInfo.h"
 #include "core/GameUI.h"
+#include "core/ImmersiveMode.h"
 #include "core/PauseManager.h"
 #include "core/UserData.h"
 #include "core/Utility.h"

@@ -70,16 +70,6 @@ void GameOver::trace(const char* tag, const std::string& message) {
     if (UTL) UTL->trace(tag, message);
 }
 
-std::string GameOver::bestTimeText(int ticks) {
-    const int tenths = std::max(ticks, 0) / 3;  // ticks / 30 s, in tenths, cut
-    std::string text = std::to_string(tenths / 10);
-    if (tenths % 10) {
-        text += '.';
-        text += static_cast<char>('0' + tenths % 10);
-    }
-    return text;
-}
-
 // ---- creation ----
 
 void GameOver::createScene(const SceneEvent& event) {
@@ -121,7 +111,7 @@ void GameOver::createRecords(plat::Group& parent) {
     const double middle = scoreBottom + kRecordsBelowScore;
     const std::string lines[] = {"BEST SCORE:  " + std::to_string(r.bestScore),
                                  "BEST MOVES:  " + std::to_string(r.bestMoves),
-                                 "BEST TIME:  " + bestTimeText(r.bestTicks)};
+                                 "BEST TIME:  " + secondsText(r.bestTicks)};
     for (int i = 0; i < 3; ++i)
         recordLines_[i] = newLeftText(parent, lines[i], kRecordSize, kTextLeft, middle + (i - 1) * kRecordPitch);
 }
@@ -146,6 +136,9 @@ void GameOver::createAwards(plat::Group& parent) {
 // times its size.
 void GameOver::createAward(plat::Group& parent, Award a, double size, double x, double y) {
     const bool isScore = a == Award::Score;
+    // A long line would push the badge past the right edge of the screen:
+    // it moves in as far as that takes, its glow with it.
+    x = std::min(x, panel_->area.maxX - size / 2);
     AwardParts& parts = awards_[index(a)];
     parts.glow = uiFrame(parent, "glow64", isScore ? kScoreGlow : kLineGlow);
     parts.badge = uiFrame(parent, "awardhighscore", size);
@@ -246,7 +239,11 @@ void GameOver::createThumbnail(plat::Group& parent) {
     }
     const double scale = THUMB_HEIGHT / img->h;
     img->xScale = img->yScale = scale;
-    auto frame = e->display().newRect(*g, 0, 0, img->w * scale + 2 * THUMB_FRAME, THUMB_HEIGHT + 2 * THUMB_FRAME);
+    const double framedWidth = img->w * scale + 2 * THUMB_FRAME;
+    // A wide screen's capture is wide too: it moves right as far as it takes
+    // to keep its frame on the screen.
+    g->x = std::max(g->x, panel_->area.minX + framedWidth / 2);
+    auto frame = e->display().newRect(*g, 0, 0, framedWidth, THUMB_HEIGHT + 2 * THUMB_FRAME);
     frame->fill = {0, 0, 0, 1};
     g->insert(0, frame);
     e->transitions().to(thumbnail_, {.time = THUMB_FADE_MS, .alpha = 1.0});

@@ -17,7 +17,7 @@
 #include "core/Scene.h"
 #include "core/ShadowText.h"
 #include "dialog/DialogPanel.h"
-#include "game/PlayData.h"
+#include "core/PlayData.h"
 #include "platform/DisplayObject.h"
 
 class GameOver : public Scene {
@@ -43,10 +43,6 @@ public:
     // The "Change settings" text: to the options screen.
     void onSettingsTouch();
 
-    // Seconds cut (not rounded) to tenths, in shortest form: 361 ticks
-    // give "12", 370 give "12.3".
-    static std::string bestTimeText(int ticks);
-
     // --- what the overlay shows (empty Refs for what it did not make) ---
     const PlayData& playData() const { return playData_; }
     bool applause() const { return applause_; }
@@ -62,6 +58,7 @@ public:
     plat::Ref<plat::Group> thumbnail() const { return thumbnail_; }
     const DialogPanel* panel() const { return panel_.get(); }
     bool isTahdahPending() const { return tahdahTimer_ != 0; }
+    int frameCount() const { return frame_; }  // frames since willEnterScene
 
     static constexpr const char* NAME = "dialog.GameOver";
     static constexpr const char* CAPTURE_FILE = "endgame.jpg";  // in the temporary directory

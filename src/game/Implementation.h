@@ -14,7 +14,7 @@
 #include <string>
 
 #include "game/BoardListener.h"
-#include "game/PlayData.h"
+#include "core/PlayData.h"
 #include "platform/DisplayObject.h"
 #include "platform/Events.h"
 

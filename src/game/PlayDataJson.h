@@ -4,7 +4,7 @@
 // 0, false or "".
 #include <nlohmann/json.hpp>
 
-#include "game/PlayData.h"
+#include "core/PlayData.h"
 
 void to_json(nlohmann::json& j, const PlayData& playData);
 void from_json(const nlohmann::json& j, PlayData& playData);

@@ -42,10 +42,10 @@ void Preloader::coreFirstHalf() {
 
 // Defaults from the catalogue as it is now, then load, count the launch,
 // repair and save.
-void Preloader::userData() {
+void Preloader::userData() const {
     if (!USR) return;
     USR->createDefaults(UserData::makeDefaults(catalogueKeys()));
-    USR->loadAtStartUp();
+    USR->loadAtStartUp(startBoard);
 }
 
 void Preloader::audio() {

@@ -12,12 +12,16 @@ public:
     void preload();
     bool isPreloaded() const { return preloaded_; }
 
+    // A board to play at once (--board): it is the chosen board in the
+    // start-up save, so start-up writes settings.bin once.
+    std::string startBoard;
+
     // Board keys for the default statistics, in catalogue order.
     static std::vector<std::string> catalogueKeys();
 
 private:
     static void coreFirstHalf();
-    static void userData();
+    void userData() const;
     static void audio();
     static void images();
     static void coreSecondHalf();

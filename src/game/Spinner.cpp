@@ -32,10 +32,15 @@ Spinner::Spinner(plat::Group& group, double alpha) {
     if (!e) return;
     double left = 0, sw = 0, sh = 0;
     screenSize(e->display(), left, sw, sh);
+    // The wheels are soft and faint: drawn at a quarter of the resolution
+    // and scaled up, they look the same for a fraction of the cost.
+    layer_ = e->display().newGroup(group);
+    if (!layer_) return;
+    layer_->drawResolution = DRAW_RESOLUTION;
     for (size_t i = 0; i < wheels_.size(); ++i) {
         Wheel& w = wheels_[i];
         double side = static_cast<double>(rng().integer(1536, 2048));
-        w.image = e->display().newImageRect(group, IMAGE, side, side);
+        w.image = e->display().newImageRect(*layer_, IMAGE, side, side);
         w.phase = randomReal(0, 360);
         w.speed = randomReal(0.05, 0.15) * (i == 0 ? 1 : -1);
         auto* img = w.image.get();
@@ -63,4 +68,6 @@ void Spinner::destroy() {
         if (auto* img = w.image.get()) img->removeSelf();
         w.image.reset();
     }
+    if (auto* layer = layer_.get()) layer->removeSelf();
+    layer_.reset();
 }

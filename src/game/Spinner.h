@@ -11,6 +11,7 @@ class Spinner {
 public:
     static constexpr double DEFAULT_ALPHA = 0.15;
     static constexpr const char* IMAGE = "images/spinner.png";
+    static constexpr double DRAW_RESOLUTION = 0.25;
 
     struct Wheel {
         plat::Ref<plat::Image> image;
@@ -30,8 +31,11 @@ public:
 
     const std::array<Wheel, 2>& wheels() const { return wheels_; }
     long long counter() const { return counter_; }
+    // The group that holds both wheels; empty before creation and after destroy().
+    plat::Group* layer() const { return layer_.get(); }
 
 private:
+    plat::Ref<plat::Group> layer_;  // holds both wheels
     std::array<Wheel, 2> wheels_;
     long long counter_ = 0;
 };

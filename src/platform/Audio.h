@@ -55,6 +55,8 @@ public:
     virtual bool isChannelActive(int channel) const = 0;   // playing or paused
     virtual bool isChannelPlaying(int channel) const = 0;
     virtual bool isChannelPaused(int channel) const = 0;
+    // The file of the clip a channel plays or holds paused; empty when idle.
+    virtual std::string clipOn(int /*channel*/) const { return {}; }
 
     // Mixes `frames` mono frames at 44100 Hz into out. When the mixer opened
     // a sound device, the device's thread calls it; otherwise the owner does.

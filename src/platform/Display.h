@@ -89,6 +89,10 @@ public:
 
     // Draws the stage (and the engine's own layers above it) to the target.
     virtual void render() = 0;
+    // A frame in which nothing needs to see the screen: a display may leave
+    // it undrawn and draw when the screen is next read. Drawing is the last
+    // step of a frame, so what a read then sees is what the frame shows.
+    virtual void skipRender() { render(); }
     // The screen as last drawn, as a new image object filling the content area.
     virtual Ref<Image> captureScreen(Group& parent) = 0;
     // Saves an object (rendered alone, at its displayed size) or the whole

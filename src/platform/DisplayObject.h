@@ -101,6 +101,11 @@ public:
     // relative to the group's origin and the anchor is ignored.
     bool anchorChildren = false;
 
+    // Below 1: the children are drawn into an offscreen picture at this
+    // fraction of the target's resolution, which is then shown scaled up in
+    // one copy. For soft, faint layers that cost much at full resolution.
+    double drawResolution = 1;
+
     // Moves obj (possibly from another parent) to the top of this group, or
     // to the given index (0 = bottom).
     void insert(const Ref<DisplayObject>& obj);

@@ -183,7 +183,11 @@ void Engine::step() {
     m.audio->dispatchCompletions();
     m.http.dispatchCompletions();
     // 6. drawing
-    if (options_.drawFrames) m.display->render();
+    if (options_.headless && !options_.drawEveryFrame) {
+        m.display->skipRender();
+    } else {
+        m.display->render();
+    }
 }
 
 void Engine::run() {

@@ -41,9 +41,9 @@ struct EngineOptions {
     // Steps the virtual clock even with a window, so a test can drive a real
     // window frame by frame (headless runs always do).
     bool virtualClock = false;
-    // false: frames run without drawing (long soak runs); captures show
-    // whatever was drawn last.
-    bool drawFrames = true;
+    // Headless runs: false draws a frame only when the screen is read (a
+    // pixel, a capture, a screenshot), which keeps long scripted runs cheap.
+    bool drawEveryFrame = true;
 };
 
 class Engine {

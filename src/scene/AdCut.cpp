@@ -26,6 +26,7 @@ void AdCut::createScene(const SceneEvent&) {
 
 void AdCut::willEnterScene(const SceneEvent&) {
     frameCount_ = 0;
+    framesWithoutAd_ = 0;
     movedOn_ = false;
 }
 
@@ -46,12 +47,16 @@ void AdCut::enterScene(const SceneEvent& event) {
     }
 }
 
-// Without the ad service there is nothing to wait for.
+// Without the ad service there is nothing to wait for. While an ad covers
+// the screen the player is looking at it: those frames do not count towards
+// the limit, so the next screen never starts under the ad.
 void AdCut::onFrame() {
     ++frameCount_;
     if (movedOn_) return;
+    const bool adOnScreen = ADM && ADM->adDisplayed;
+    if (!adOnScreen) ++framesWithoutAd_;
     bool advance = !ADM || ADM->adSceneShouldAdvance;
-    if (advance || frameCount_ > kMaxFrames) moveOn();
+    if (advance || framesWithoutAd_ > kMaxFrames) moveOn();
 }
 
 void AdCut::moveOn() {

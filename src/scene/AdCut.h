@@ -2,7 +2,7 @@
 // scene.AdCut: the black scene the player passes through on the way out of
 // an overlay when an interstitial is due. It shows the ad and moves on to
 // its next scene when the ad is closed, fails or is not there, and after at
-// most 90 frames even when the network never answers.
+// most 90 frames without an ad on screen even when the network never answers.
 //
 // Parameters: nextScene (default "scene.Play"), wantAd (default false).
 #include <memory>
@@ -30,7 +30,8 @@ public:
     static constexpr const char* NAME = "scene.AdCut";
     static constexpr const char* TAG = "ADC";
     static constexpr const char* kDefaultNextScene = "scene.Play";
-    // The scene moves on by itself once its frame count exceeds this.
+    // The scene moves on by itself once its frames without an ad on screen
+    // exceed this.
     static constexpr int kMaxFrames = 90;
     static constexpr double kLeaveTime = 200;  // ms, "crossFade"
 
@@ -43,6 +44,7 @@ private:
     std::string nextScene_ = kDefaultNextScene;
     bool wantAd_ = false;
     int frameCount_ = 0;
+    int framesWithoutAd_ = 0;  // the frames the limit counts
     bool movedOn_ = false;
     plat::ListenerId frameListener_ = 0;
 };

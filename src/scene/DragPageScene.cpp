@@ -38,6 +38,7 @@ void DragPageScene::stopFrames() {
 }
 
 bool DragPageScene::onBackKeyPress() {
+    if (sceneChangeRunning()) return true;
     goTo("scene.Info");
     return true;
 }

@@ -49,10 +49,12 @@ void Info::createScene(const SceneEvent&) {
     background_ = newMenuBackground(e->display(), *parent);
     spinner_ = std::make_unique<Spinner>(*parent, kSpinnerAlpha);
     const ScreenBox s = menuScreenBox(e->display());
-    newLabel(*parent, "INFO", kTitleSize, s.centerX, kTitleY, 1);
-    createRows(*parent);
-    controls_.back =
-        newButton(*parent, "back64", kBackX, s.bottom - kBackFromBottom, [this] { go("scene.Title", "fadeOver"); });
+    // The column hangs from the top of the safe area, clear of a notch, and
+    // the back button stands on its bottom, clear of the system bar.
+    newLabel(*parent, "INFO", kTitleSize, s.centerX, s.safeTop + kTitleY, 1);
+    createRows(*parent, s.safeTop);
+    controls_.back = newButton(*parent, "back64", kBackX, s.safeBottom - kBackFromBottom,
+                               [this] { go("scene.Title", "fadeOver"); });
 }
 
 plat::Ref<plat::Text> Info::newLabel(plat::Group& parent, const std::string& text, double size, double x, double y,
@@ -75,11 +77,11 @@ plat::Ref<Button> Info::newButton(plat::Group& parent, const char* frame, double
     });
 }
 
-void Info::createRows(plat::Group& parent) {
+void Info::createRows(plat::Group& parent, double top) {
     const Rows r = rows();
     const double cx = menuScreenBox(plat::engine()->display()).centerX;
-    controls_.stats = newButton(parent, "stats128x64", cx, r.first, [this] { go("scene.Stats", "fade"); });
-    const double scoringY = r.first + r.step;
+    controls_.stats = newButton(parent, "stats128x64", cx, top + r.first, [this] { go("scene.Stats", "fade"); });
+    const double scoringY = top + r.first + r.step;
     controls_.scoring = newButton(parent, "scoring128x48", cx, scoringY, [this] { go("scene.Scoring", "fade"); });
     createLinkRows(parent, scoringY + 1.5 * r.step, r.step);
 }
@@ -161,6 +163,7 @@ void Info::destroyScene(const SceneEvent&) {
 }
 
 bool Info::onBackKeyPress() {
+    if (sceneChangeRunning()) return true;
     go("scene.Title", "fadeOver");
     return true;
 }

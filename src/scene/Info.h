@@ -40,7 +40,7 @@ private:
         double first, step;
     };
     Rows rows() const;
-    void createRows(plat::Group& parent);
+    void createRows(plat::Group& parent, double top);
     void createLinkRows(plat::Group& parent, double y, double step);
     void createFooter(plat::Group& parent, double y);
     plat::Ref<plat::Text> newLabel(plat::Group& parent, const std::string& text, double size, double x, double y,

@@ -1,11 +1,14 @@
 #include "scene/MenuBackground.h"
 
 #include "core/MeasuredScreen.h"
+#include "core/Screen.h"
 #include "core/TintedBackground.h"
 
 ScreenBox menuScreenBox(const plat::Display& display) {
     const ScreenArea a = measuredScreenArea(display);
-    return {a.width, a.height, a.centerX, a.centerY, a.minY, a.maxY};
+    const double safeTop = screen ? screen->safe.minY : a.minY;
+    const double safeBottom = screen ? screen->safe.maxY : a.maxY;
+    return {a.width, a.height, a.centerX, a.centerY, a.minY, a.maxY, safeTop, safeBottom};
 }
 
 double devicePixelAspect(const plat::Display& display) {

@@ -6,6 +6,8 @@
 struct ScreenBox {
     double width = 0, height = 0, centerX = 0, centerY = 0;
     double top = 0, bottom = 0;
+    // The part clear of notches and system bars; the whole screen without.
+    double safeTop = 0, safeBottom = 0;
 };
 
 // SCR's measured screen, else the content area as the display reports it.

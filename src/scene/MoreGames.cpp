@@ -53,7 +53,7 @@ void MoreGames::createScrollGroup(plat::Group& parent, const std::vector<AdSpec>
     plat::Group* group = scrollGroup_.get();
     if (!group) return;
     const ScreenBox s = menuScreenBox(display);
-    group->y = s.top;
+    group->y = s.safeTop;  // the title and the first banner clear of a notch
     title_ = GameUI::newUiText(*group, TITLE, s.centerX, kTitleY, kTitleSize);
     if (plat::Text* t = title_.get()) t->fill = {1, 1, 1, 1};
 
@@ -73,15 +73,15 @@ void MoreGames::createScrollGroup(plat::Group& parent, const std::vector<AdSpec>
     }
 }
 
-// The top of the list at the top of the screen, down to the last banner
-// about 80 above the bottom edge; a short list does not move.
+// The top of the list at the top of the safe area, down to the last banner
+// about 80 above the safe area's bottom edge; a short list does not move.
 void MoreGames::computeLimits() {
     plat::Group* group = scrollGroup_.get();
     if (!group) return;
     const ScreenBox s = menuScreenBox(plat::engine()->display());
     const double height = group->height();
-    maxY_ = s.top;
-    minY_ = lowestScrollY(height + kBottomRoom, s.top, s.height);
+    maxY_ = s.safeTop;
+    minY_ = lowestScrollY(height + kBottomRoom, s.safeTop, s.safeBottom - s.safeTop);
 }
 
 void MoreGames::createUi(plat::Group& parent) {
@@ -96,7 +96,7 @@ void MoreGames::createUi(plat::Group& parent) {
         surface->isHitTestable = true;
     }
     if (GUI)
-        back_ = GUI->makeButton(*ui, "back64", kBackX, s.bottom - kBackFromBottom,
+        back_ = GUI->makeButton(*ui, "back64", kBackX, s.safeBottom - kBackFromBottom,
                                 [this](const plat::TouchEvent&) { leave(backSceneName_); });
 }
 
@@ -162,6 +162,7 @@ bool MoreGames::drag(const plat::TouchEvent& event) {
 }
 
 bool MoreGames::onBackKeyPress() {
+    if (sceneChangeRunning()) return true;
     leave(DEFAULT_BACK);
     return true;
 }

@@ -11,6 +11,9 @@
 #include "core/storyboard.h"
 #include "platform/Engine.h"
 
+// A stored tint index is held to the buttons this screen offers.
+static_assert(Options::CUSTOM_TINT == UserRecord::kLastTintIndex && Options::TINT_PRESETS.size() + 1 == Options::CUSTOM_TINT);
+
 namespace {
 
 
@@ -340,6 +343,7 @@ void Options::onBackPress() {
 
 bool Options::onBackKeyPress() {
     trace("onBackKeyPress");
+    if (sceneChangeRunning()) return true;
     // The palette is still opening: the key is its to take, not ours.
     if (storyboard && storyboard->getOverlayCount() > 0) return true;
     leaveFor("scene.Title", "fadeOver");

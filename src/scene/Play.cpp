@@ -165,8 +165,10 @@ void Play::slidePauseButton(double y) {
 
 // ---- per frame ----
 
+// Nothing moves while play is paused or the app is suspended: the game's
+// clock stands still.
 void Play::onFrame(const plat::FrameEvent& event) {
-    if (isPlayPaused()) return;
+    if (isPlayPaused() || (PAU && !PAU->isAppActive)) return;
     if (Game) Game->onEnterFrame(event);
 }
 

@@ -28,9 +28,9 @@ PlayButton::PlayButton(plat::Group& parent, double x, double y, Button::Callback
     plat::Display& display = e->display();
     group_ = display.newGroup(parent);
     plat::Group& g = *group_;
-    // The shine goes first so that it glows behind the face.
-    shine_ = sheetImage(display, g, "glow64");
+    // The shine lies over the face: drawn additively, it brightens it.
     frame_ = sheetImage(display, g, "play128");
+    shine_ = sheetImage(display, g, "glow64");
     if (plat::Image* s = shine_.get()) {
         s->additive = true;
         s->alpha = SHINE_START_ALPHA;

@@ -1,5 +1,5 @@
 #pragma once
-// The title's big play button: the play128 face with a glow64 shine behind
+// The title's big play button: the play128 face with a glow64 shine over
 // it, drawn additively, that pulses and turns for two seconds of every four.
 // The group is made a push button by the UI kit; the press action is the
 // caller's.

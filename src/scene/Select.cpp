@@ -74,14 +74,7 @@ Select::BestLines Select::bestLines(const StatsRecord& stats) {
     BestLines lines;
     lines.left = stats.bestScore > 0 ? std::to_string(stats.bestScore) + " left" : "? left";
     lines.moves = stats.bestMoves > 0 ? std::to_string(stats.bestMoves) + " moves" : "? moves";
-    if (stats.bestTicks > 0) {
-        // Cut (not rounded) to tenths, so the list shows the same time as the
-        // game-over overlay and the statistics screen.
-        const int tenths = stats.bestTicks / 3;
-        lines.time = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " seconds";
-    } else {
-        lines.time = "? seconds";
-    }
+    lines.time = (stats.bestTicks > 0 ? secondsText(stats.bestTicks) : "?") + " seconds";
     return lines;
 }
 
@@ -355,10 +348,7 @@ void Select::leaveByBackButton() {
 }
 
 bool Select::onBackKeyPress() {
-    // While the screen is still arriving, cancelling every animation would
-    // stop the change half way and leave the old title half folded: the key
-    // is swallowed, as touches are.
-    if (storyboard && storyboard->isTouchBlocked()) return true;
+    if (sceneChangeRunning()) return true;
     goTo("scene.Title");
     return true;
 }

@@ -54,7 +54,10 @@ void Splash::destroyScene(const SceneEvent&) {
 
 void Splash::onFrame() {
     ++frameCount_;
-    if (frameCount_ == kPreloadFrame && Preloader) Preloader->preload();
+    if (frameCount_ == kPreloadFrame && Preloader) {
+        Preloader->startBoard = board_;
+        Preloader->preload();
+    }
     if (frameCount_ == kLeaveFrame) {
         stopFrames();
         leave();
@@ -64,8 +67,10 @@ void Splash::onFrame() {
 void Splash::leave() {
     if (!storyboard) return;
     if (!board_.empty() && USR && USR->data) {
-        USR->data->layout = board_;
-        USR->save();
+        if (USR->data->layout != board_) {  // the start-up save already chose it
+            USR->data->layout = board_;
+            USR->save();
+        }
         storyboard->gotoScene("scene.Play", {.effect = "fadeOver", .time = 200});
         return;
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/Startup.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
+#include "core/ImmersiveMode.h"
 #include "core/Screen.h"
 #include "core/StatsRecord.h"
 #include "core/UserData.h"
@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kTicksPerTenth = 3;  // 30 ticks a second
 constexpr double kStarsScale = 0.5;
 
 void trace(const std::string& message) {
@@ -94,11 +93,6 @@ void Stats::TextList::wipe() {
 
 // --- what a line says ---------------------------------------------------------
 
-std::string Stats::secondsText(int ticks) {
-    const int tenths = std::max(ticks, 0) / kTicksPerTenth;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
-
 Stats::LineTexts Stats::lineTexts(const BoardLayout& layout, const StatsRecord& record) {
     LineTexts texts;
     texts.board = layout.shortname.empty() ? layout.name : layout.shortname;
@@ -144,7 +138,9 @@ void Stats::buildList(plat::Group& parent) {
                                                            .align = plat::TextAlign::Center});
     if (plat::Text* t = title_.get()) t->fill = {1, 1, 1, 1};
 
+    // The headers keep their distance below the title, notch or not.
     textList_ = TextList{};
+    textList_.y = safeTop() + LIST_TOP;
     buildHeader(group);
     lines_.clear();
     lines_.reserve(static_cast<std::size_t>(BoardLayouts::count()));

@@ -67,9 +67,6 @@ public:
         int stars = 0;
     };
     static LineTexts lineTexts(const BoardLayout& layout, const StatsRecord& record);
-    // Ticks as seconds with one decimal, cut (not rounded) to tenths like
-    // the clock during play: 1234 -> "41.1".
-    static std::string secondsText(int ticks);
 
     // What was drawn for one board.
     struct Line {

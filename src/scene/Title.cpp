@@ -96,6 +96,7 @@ void Title::willEnterScene(const SceneEvent&) {
 void Title::startEntrance() {
     plat::Engine* e = plat::engine();
     if (!e) return;
+    placeForEntrance();
     plat::Transitions& tr = e->transitions();
     if (titleImage_)
         tr.from(titleImage_, plat::Tween{.time = kEntranceMs,
@@ -110,6 +111,23 @@ void Title::startEntrance() {
         tr.from(gear->object(), plat::Tween{.time = kEntranceMs,
                                             .easing = plat::Easing::InQuart,
                                             .y = screenSize().height + kGearBelowScreen});
+}
+
+// A title entered again without being rebuilt (a change away from it that
+// was cut short) may still be half folded: each entrance runs to the placed
+// shape, not to wherever the last animation stopped.
+void Title::placeForEntrance() {
+    if (plat::Engine* e = plat::engine()) e->transitions().cancelFor(titleImage_.get());
+    if (plat::Image* image = titleImage_.get()) {
+        image->xScale = image->yScale = 1;
+        image->alpha = 1;
+    }
+    outTransition_ = 0;
+    const ScreenSize s = screenSize();
+    if (playButton_ && playButton_->group()) playButton_->group()->x = s.centerX;
+    if (Button* gear = configButton_.get()) {
+        if (plat::DisplayObject* o = gear->object().get()) o->y = safeBottom() - GEAR_BOTTOM_GAP;
+    }
 }
 
 void Title::enterScene(const SceneEvent&) {

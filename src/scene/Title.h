@@ -45,6 +45,7 @@ private:
     void createTitleImage(plat::Group& parent);
     void createButtons(plat::Group& parent);
     void startEntrance();
+    void placeForEntrance();
     void updateActors();
     void onFrame();
     void stopFrames();

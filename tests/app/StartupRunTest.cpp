@@ -1,5 +1,5 @@
 // The real binary, headless: the start-up's console lines in order, the launch
-// counted in settings.bin, and a damaged settings file replaced.
+// counted in settings.bin, and a damaged settings file kept aside.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -81,7 +81,7 @@ TEST_F(StartupRunTest, EveryLaunchIsCounted) {
     EXPECT_EQ(s.value("wantMusic", false), true);
 }
 
-TEST_F(StartupRunTest, RandomBytesInSettingsAreReplacedByTheDefaults) {
+TEST_F(StartupRunTest, RandomBytesInSettingsAreKeptAsideAndTheDefaultsTakeOver) {
     std::mt19937 gen(7);
     std::string noise(4096, '\0');
     for (char& c : noise) c = static_cast<char>(gen() & 0xff);
@@ -93,6 +93,18 @@ TEST_F(StartupRunTest, RandomBytesInSettingsAreReplacedByTheDefaults) {
     EXPECT_EQ(s.value("launchCount", -1), 1);
     EXPECT_EQ(s.value("saveVersion", -1), 100);
     EXPECT_NE(output().find("#KWBN# PRE cpost"), std::string::npos);
+    EXPECT_NE(output().find("#KWBN# USR settings.bin is damaged (not a settings record); kept as "
+                            "settings.bin.damaged-"),
+              std::string::npos)
+        << output();
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(dir_ / "data")) {
+        if (e.path().filename().string().rfind("settings.bin.damaged-", 0) != 0) continue;
+        ++aside;
+        std::ifstream in(e.path(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), noise);  // every byte kept
+    }
+    EXPECT_EQ(aside, 1);
 }
 
 TEST_F(StartupRunTest, TenFramesShowTheSplashWhileItFadesIn) {

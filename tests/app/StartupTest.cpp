@@ -10,12 +10,15 @@
 #include <sstream>
 
 #include "core/TestFiles.h"
+#include "core/AdManager.h"
 #include "core/AudioManager.h"
+#include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
 #include "core/UserData.h"
 #include "core/storyboard.h"
 #include "game/Preloader.h"
+#include "platform/services/HouseAdNetwork.h"
 #include "scene/Title.h"
 
 namespace {
@@ -202,13 +205,14 @@ TEST_F(StartupTest, TitleTurnsItsBackdropAndRemovesItWhenLeft) {
     ASSERT_NE(title->spinner(), nullptr);
     const plat::Group& view = *title->view;
     const auto& wheels = title->spinner()->wheels();
-    for (const auto& wheel : wheels) {
-        ASSERT_TRUE(wheel.image);
-        EXPECT_EQ(wheel.image->parent(), &view);
-        EXPECT_DOUBLE_EQ(wheel.image->alpha, Spinner::DEFAULT_ALPHA);
+    const plat::Group* layer = title->spinner()->layer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(view.child(1), layer) << "the wheels' layer lies just above the background";
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(wheels[i].image);
+        EXPECT_EQ(layer->child(i), wheels[i].image.get());
+        EXPECT_DOUBLE_EQ(wheels[i].image->alpha, 0.15);
     }
-    EXPECT_EQ(view.child(1), wheels[0].image.get()) << "just above the background";
-    EXPECT_EQ(view.child(2), wheels[1].image.get());
 
     const long long before = title->spinner()->counter();
     frames(5);
@@ -272,6 +276,32 @@ TEST_F(StartupTest, LifecycleEventsSaveResumeAndRestoreImmersiveMode) {
     AUD.reset();  // resuming re-applies the immersive mode all the same
     engine_->events().injectSystem(plat::SystemEvent::ApplicationResume);
     EXPECT_EQ(console_.take(), "#KWBN# SYS applicationResume\n#KWBN# RIS\n");
+}
+
+// The house ad on the desktop does what a phone's interstitial does: the
+// app is suspended under it (music paused, data saved, not active) and
+// resumed when it closes.
+TEST_F(StartupTest, TheHouseAdSuspendsTheAppUntilItCloses) {
+    start();
+    toTitle();
+    auto* house = dynamic_cast<plat::HouseAdNetwork*>(ADM->network());
+    ASSERT_NE(house, nullptr);
+    ASSERT_TRUE(ADM->haveAdmobFullscreenAd());
+    const int title = AUD->song("title")->channel;
+    console_.take();
+    ADM->showAdmobFullscreenAd();
+    frames(2);
+    EXPECT_TRUE(ADM->adDisplayed);
+    EXPECT_FALSE(PAU->isAppActive);
+    EXPECT_TRUE(engine_->audio().isChannelPaused(title));
+    house->close();
+    frames(2);
+    EXPECT_FALSE(ADM->adDisplayed);
+    EXPECT_TRUE(PAU->isAppActive);
+    EXPECT_TRUE(engine_->audio().isChannelPlaying(title));
+    const std::string out = console_.take();
+    EXPECT_NE(out.find("#KWBN# SYS applicationSuspend\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("#KWBN# SYS applicationResume\n#KWBN# RIS\n"), std::string::npos) << out;
 }
 
 TEST_F(StartupTest, ResizeRemeasuresTheScreen) {

@@ -1,5 +1,7 @@
 #include "core/AdManager.h"
 
+#include <cctype>
+
 #include "AdFixture.h"
 
 namespace {
@@ -74,7 +76,13 @@ INSTANTIATE_TEST_SUITE_P(Statuses, ConsentTest,
                                            ConsentCase{"available", "notRequired", true, false, true, 0},
                                            ConsentCase{"available", "required", std::nullopt, true, false, 2},
                                            ConsentCase{"available", "unknown", std::nullopt, true, false, 2},
-                                           ConsentCase{"unavailable", "obtained", false, false, false, 0}));
+                                           ConsentCase{"unavailable", "obtained", false, false, false, 0}),
+                         [](const auto& info) {
+                             std::string consent = info.param.consent;
+                             consent[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(consent[0])));
+                             return std::string(info.param.form) == "available" ? "Form" + consent
+                                                                                : "NoForm" + consent;
+                         });
 
 TEST_F(AdManagerTest, UnderageFlagComesFromTheBuildOrDefaultsToTrue) {
     setBuild(false, true);

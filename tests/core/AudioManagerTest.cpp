@@ -146,12 +146,15 @@ TEST_F(AudioManagerTest, ChangingSongsCrossFadesAndPausesTheOldOneAfter700ms) {
     advance(350);  // 600 ms: faded out, not yet paused
     EXPECT_EQ(volume("title"), 0.0);
     EXPECT_FALSE(paused("title"));
-    const auto s = advance(400);  // 600..1000 ms
-    EXPECT_TRUE(paused("title"));
+    for (int frame = 19; frame <= 21; ++frame) {
+        advance(kFrameMs);
+        EXPECT_EQ(paused("title"), frame == 21) << "paused at 700 ms on the dot, not at frame " << frame;
+    }
+    const auto s = advance(300);  // 700..1000 ms
     EXPECT_NEAR(volume("ingame"), 0.5, 1e-9);
     // Only the in-game tone is left in the mix, at half volume.
     const double ref = fullRms(kIngameFile, 800, 950);
-    EXPECT_NEAR(rms(s, 200, 350), 0.5 * ref, 0.03 * ref);
+    EXPECT_NEAR(rms(s, 100, 250), 0.5 * ref, 0.03 * ref);
     EXPECT_EQ(aud->activeSongId(), "ingame");
 }
 

@@ -45,7 +45,9 @@ TEST(Screen, NotchMovesTheSafeTopDown) {
 
 TEST(Screen, RefreshKeepsTheSafeRecordAndTakesNewValues) {
     Screen s{phone(0)};
+    // A module that holds on to the safe record sees the new values.
     const ScreenArea* safe = &s.safe;
+    const double maxYBefore = safe->maxY;
     plat::ContentMetrics wide;
     wide.contentWidth = 480;
     wide.contentHeight = 270;
@@ -59,7 +61,7 @@ TEST(Screen, RefreshKeepsTheSafeRecordAndTakesNewValues) {
     wide.safeWidth = 460;
     wide.safeHeight = 250;
     s.refresh(wide);
-    EXPECT_EQ(&s.safe, safe);
+    EXPECT_NE(safe->maxY, maxYBefore);
     EXPECT_DOUBLE_EQ(safe->minX, 10);
     EXPECT_DOUBLE_EQ(safe->maxX, 470);
     EXPECT_DOUBLE_EQ(safe->maxY, 250);

@@ -7,17 +7,19 @@
 #include "platform/Engine.h"
 
 // Options for a headless engine whose documents live under `files`.
-inline plat::EngineOptions headlessOptions(const TestFiles& files, std::uint64_t seed) {
+// Without drawEveryFrame a frame is drawn only when a test reads the screen.
+inline plat::EngineOptions headlessOptions(const TestFiles& files, std::uint64_t seed, bool drawEveryFrame = true) {
     plat::EngineOptions options;
     options.headless = true;
     options.seed = seed;
+    options.drawEveryFrame = drawEveryFrame;
     options.dataDir = files.path("docs", plat::BaseDir::Documents);
     return options;
 }
 
 struct TestEngine {
-    explicit TestEngine(std::uint64_t seed = 5)
-        : engine(std::make_unique<plat::Engine>(headlessOptions(scratch, seed))) {}
+    explicit TestEngine(std::uint64_t seed = 5, bool drawEveryFrame = true)
+        : engine(std::make_unique<plat::Engine>(headlessOptions(scratch, seed, drawEveryFrame))) {}
     TestFiles scratch;  // declared first: the folder outlives the engine
     std::unique_ptr<plat::Engine> engine;
 };

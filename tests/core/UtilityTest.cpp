@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <map>
 #include <regex>
 #include <set>
+#include <type_traits>
 #include <sstream>
 
 #include "core/ScreenMetrics.h"
@@ -251,15 +253,21 @@ TEST(Utility, ShuffleIsAPermutationAndReachesEveryOrder) {
     EXPECT_EQ(one, std::vector<int>{9});
 }
 
-TEST(Utility, CopyTableIsIndependent) {
+// A copy is a value equal to the original, nested records included, that
+// can change without changing the original.
+TEST(Utility, CopyTableIsAnEqualIndependentValue) {
     const std::array<double, 3> tint{0.96, 0.85, 0.6};
-    auto copy = Utility::copyTable(tint);
+    static_assert(std::is_same_v<decltype(Utility::copyTable(tint)), std::array<double, 3>>,
+                  "a new value, not a reference to the old one");
+    std::array<double, 3> copy = Utility::copyTable(tint);
+    EXPECT_EQ(copy, (std::array<double, 3>{0.96, 0.85, 0.6}));
     copy[0] = 0.1;
     EXPECT_DOUBLE_EQ(tint[0], 0.96);
-    nlohmann::json record = {{"a", {1, 2, 3}}};
-    auto deep = Utility::copyTable(record);
-    deep["a"][0] = 7;
-    EXPECT_EQ(record["a"][0], 1);
+    const nlohmann::json record = {{"a", {1, 2, {{"b", "c"}}}}, {"n", 4}};
+    nlohmann::json deep = Utility::copyTable(record);
+    EXPECT_EQ(deep, nlohmann::json::parse(R"({"a":[1,2,{"b":"c"}],"n":4})"));
+    deep["a"][2]["b"] = "changed";
+    EXPECT_EQ(record["a"][2]["b"], "c");
 }
 
 TEST(Utility, SafelyRemoveClearsTheRecord) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // The keypad open over the info screen of a started game, and a hand that
 // taps its keys.
 #include <algorithm>
@@ -25,7 +26,9 @@ protected:
     // Taps the keys of the sequence on the keypad itself.
     void type(const std::string& keys) {
         for (char k : keys) {
-            const auto& labels = CodeEntry::KEYS;
+            // The keys in reading order, three to a row.
+            static const std::array<std::string, 12> labels = {"1", "2", "3", "4", "5", "6",
+                                                                "7", "8", "9", "*", "0", "#"};
             const auto at = std::find(labels.begin(), labels.end(), std::string(1, k)) - labels.begin();
             ASSERT_LT(at, 12);
             tapOn(keypad()->keys()[at]->object().get());

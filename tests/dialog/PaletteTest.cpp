@@ -33,9 +33,8 @@ protected:
     void expectTintShown(const RGB& rgb) {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(data().backgroundTint[k], rgb[k], 1e-9) << k;
         expectTint(options()->background()->fill, rgb);
-        expectTint(options()->swatch(6)->rect->fill, {TintSwatch::BACKGROUND_MEAN[0] * rgb[0],
-                                                      TintSwatch::BACKGROUND_MEAN[1] * rgb[1],
-                                                      TintSwatch::BACKGROUND_MEAN[2] * rgb[2]});
+        // The background's mean colour, 144, 132, 116 of 255, times the tint.
+        expectTint(options()->swatch(6)->rect->fill, {144.0 / 255 * rgb[0], 132.0 / 255 * rgb[1], 116.0 / 255 * rgb[2]});
     }
     void centre(const plat::DisplayObject& o, double& x, double& y) const { centreOf(o, x, y); }
 };
@@ -49,8 +48,8 @@ TEST_F(PaletteTest, OpensOnTheCurrentTintWithItsMarkersInPlace) {
     EXPECT_NEAR(hsv[1], 0.375, 1e-9);
     EXPECT_NEAR(hsv[2], 0.96, 1e-9);
     const plat::Bounds s = palette()->surface()->contentBounds();
-    EXPECT_NEAR(s.width(), Palette::SURFACE_WIDTH, 1e-9);
-    EXPECT_NEAR(s.height(), Palette::SURFACE_HEIGHT, 1e-9);
+    EXPECT_NEAR(s.width(), 120, 1e-9);
+    EXPECT_NEAR(s.height(), 312, 1e-9);
     EXPECT_NEAR((s.yMin + s.yMax) / 2, screen->centerY, 1e-9);
     double x = 0, y = 0;
     centre(*palette()->thumbHS(), x, y);
@@ -166,10 +165,10 @@ TEST_F(PaletteTest, CloseReturnsToTheOptionsWithTheTintKeptAndSaved) {
     EXPECT_EQ(storyboard->getCurrentSceneName(), Options::NAME);
     EXPECT_EQ(data().backgroundTintIndex, 6);
     expectTintShown({0.96, 0.96, 0.96});
-    EXPECT_DOUBLE_EQ(swatchAlpha(6), Options::ON_ALPHA);
+    EXPECT_DOUBLE_EQ(swatchAlpha(6), 1);
     const nlohmann::json saved = savedSettings();
     EXPECT_EQ(saved["backgroundTintIndex"], 6);
-    EXPECT_NEAR(saved["backgroundTint"][1].get<double>(), 0.96, 1e-9);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(saved["backgroundTint"][k].get<double>(), 0.96, 1e-9) << k;
     const std::vector<std::string> lines = traced("DLG.PALT");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "destroyScene()");
@@ -187,10 +186,14 @@ TEST_F(PaletteTest, BackKeyClosesAndKeepsThePickedColour) {
     ASSERT_TRUE(waitForNoOverlay());
     EXPECT_EQ(storyboard->getCurrentSceneName(), Options::NAME);
     expectTintShown({0.96, 0, 0});
-    EXPECT_NEAR(savedSettings()["backgroundTint"][0].get<double>(), 0.96, 1e-9);
-    // The next back key is the options screen's own.
+    // The next back key is the options screen's own; leaving saves the tint.
     EXPECT_TRUE(pressBack());
     EXPECT_EQ(storyboard->getCurrentSceneName(), "scene.Title");
+    const nlohmann::json saved = savedSettings()["backgroundTint"];
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_NEAR(saved[0].get<double>(), 0.96, 1e-9);
+    EXPECT_NEAR(saved[1].get<double>(), 0, 1e-9);
+    EXPECT_NEAR(saved[2].get<double>(), 0, 1e-9);
 }
 
 TEST_F(PaletteTest, ClosingUntouchedKeepsTheOldTint) {
@@ -202,7 +205,7 @@ TEST_F(PaletteTest, ClosingUntouchedKeepsTheOldTint) {
     ASSERT_TRUE(waitForNoOverlay());
     EXPECT_EQ(data().backgroundTintIndex, 6);
     expectTintShown({0.9, 0.9, 0.92});
-    EXPECT_DOUBLE_EQ(swatchAlpha(5), Options::OFF_ALPHA);
+    EXPECT_DOUBLE_EQ(swatchAlpha(5), 0.4);
 }
 
 // The options screen below cannot be touched while the dialog is open.

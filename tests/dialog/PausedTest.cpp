@@ -1,5 +1,8 @@
 #include "dialog/Paused.h"
 
+#include <algorithm>
+
+#include "LayoutTable.h"
 #include "scene/AdCut.h"
 #include "scene/PlayFixture.h"
 #include "scene/Redo.h"
@@ -27,29 +30,46 @@ protected:
     }
 };
 
-TEST_F(PausedTest, UnfoldsItsPanelAndDimsTheScreenAroundIt) {
+// The panel unfolds from a flat line over 100 ms (out-quad) while the
+// dimming fades in over 200 ms (in-quad), then everything stands in place.
+TEST_F(PausedTest, LayoutTableAndEntrance) {
+    using layout::Row;
     startGame();
     tap(play()->pauseButton());
     const DialogPanel* panel = paused()->panel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_DOUBLE_EQ(panel->root->alpha, Paused::GROUP_ALPHA);
     // Half open, the band grows up from its bottom edge.
     EXPECT_LT(panel->panel->yScale, 0.9);
-    EXPECT_NEAR(panel->background->contentBounds().yMax, SCR->SCREEN_CENTER_Y + Paused::PANEL_HEIGHT / 2, 1e-6);
-    EXPECT_LT(panel->dimTop->alpha, DialogPanel::DIM_ALPHA);
-    frames(7);  // 200 ms
-    EXPECT_DOUBLE_EQ(panel->panel->yScale, 1);
-    const double cy = SCR->SCREEN_CENTER_Y, h = SCR->SCREEN_HEIGHT;
-    EXPECT_DOUBLE_EQ(panel->panel->y, cy);
-    EXPECT_DOUBLE_EQ(panel->dimTop->alpha, DialogPanel::DIM_ALPHA);
+    EXPECT_NEAR(panel->background->contentBounds().yMax, 426.5 + 128, 0.5);
+    for (int frame = 1; frame <= 6; ++frame) {
+        SCOPED_TRACE(frame);
+        const double t = frame * 1000.0 / 30;
+        const double unfold = std::min(t / 100, 1.0), dim = std::min(t / 200, 1.0);
+        EXPECT_NEAR(panel->panel->yScale, 0.01 + 0.99 * (1 - (1 - unfold) * (1 - unfold)), 1e-6);
+        EXPECT_NEAR(panel->dimTop->alpha, 0.5 * dim * dim, 1e-6);
+        frames(1);
+    }
+    frames(5);
+    const double cy = 426.5;
+    layout::expectLayout(*paused()->view, {
+        Row{.shows = "images/background.jpg", .x = 240, .y = cy, .w = 480, .h = 256, .alpha = 0.9, .scale = 1},
+        Row{.shows = "dialogtop", .x = 240, .y = cy - 128, .w = 480, .h = 16},
+        Row{.shows = "dialogbot", .x = 240, .y = cy + 128, .w = 480, .h = 16},
+        Row{.shows = "PAUSED", .x = 240, .y = cy - 80, .fontSize = 36},
+        Row{.shows = "play128", .x = 240, .y = cy + 12},
+        Row{.shows = "music64", .x = 80 - 35, .y = cy + 40, .alpha = 1},
+        Row{.shows = "sound64", .x = 80 + 35, .y = cy + 40, .alpha = 1},
+        Row{.shows = "redo64", .x = 400, .y = cy - 30},
+        Row{.shows = "list64", .x = 400 - 35},
+        Row{.shows = "home64", .x = 400 + 35},
+    });
+    EXPECT_DOUBLE_EQ(panel->root->alpha, 0.95);
     // The dimming meets the band and reaches the screen's edges.
-    const plat::Bounds top = panel->dimTop->contentBounds(), bottom = panel->dimBottom->contentBounds();
-    EXPECT_NEAR(top.yMin, cy - h / 2, 1e-9);
-    EXPECT_NEAR(top.yMax, cy - Paused::PANEL_HEIGHT / 2, 1e-9);
-    EXPECT_NEAR(bottom.yMin, cy + Paused::PANEL_HEIGHT / 2, 1e-9);
-    EXPECT_NEAR(bottom.yMax, cy + h / 2, 1e-9);
+    layout::expectPlaced(*panel->dimTop, Row{.x = 240, .y = 0, .w = 480, .alpha = 0.5, .at = layout::At::Top});
+    layout::expectPlaced(*panel->dimTop, Row{.y = cy - 128, .at = layout::At::Bottom});
+    layout::expectPlaced(*panel->dimBottom, Row{.y = cy + 128, .w = 480, .alpha = 0.5, .at = layout::At::Top});
+    layout::expectPlaced(*panel->dimBottom, Row{.y = 853, .at = layout::At::Bottom});
     EXPECT_EQ(traced("POZ"), (std::vector<std::string>{"createScene()", "willEnterScene()", "enterScene()"}));
-    EXPECT_TRUE(screenshot("paused.png"));
 }
 
 TEST_F(PausedTest, SwitchesToggleTheirSettingSaveItAndShowItByAlpha) {
@@ -59,11 +79,11 @@ TEST_F(PausedTest, SwitchesToggleTheirSettingSaveItAndShowItByAlpha) {
     tap(paused()->button("music64"));
     EXPECT_FALSE(data().wantMusic);
     EXPECT_EQ(savedSettings()["wantMusic"], false);
-    EXPECT_DOUBLE_EQ(alphaOf("music64"), Paused::OFF_ALPHA);
+    EXPECT_DOUBLE_EQ(alphaOf("music64"), 0.4);
     tap(paused()->button("sound64"));
     EXPECT_FALSE(data().wantSound);
     EXPECT_EQ(savedSettings()["wantSound"], false);
-    EXPECT_DOUBLE_EQ(alphaOf("sound64"), Paused::OFF_ALPHA);
+    EXPECT_DOUBLE_EQ(alphaOf("sound64"), 0.4);
     tap(paused()->button("music64"));
     tap(paused()->button("sound64"));
     EXPECT_TRUE(data().wantMusic && data().wantSound);
@@ -76,7 +96,7 @@ TEST_F(PausedTest, AnOverlayBuiltWithSettingsOffShowsThemOff) {
     USR->data->wantSound = false;
     startGame();
     pauseWithButton();
-    EXPECT_DOUBLE_EQ(alphaOf("sound64"), Paused::OFF_ALPHA);
+    EXPECT_DOUBLE_EQ(alphaOf("sound64"), 0.4);
     EXPECT_DOUBLE_EQ(alphaOf("music64"), 1);
 }
 

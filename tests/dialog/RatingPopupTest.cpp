@@ -161,7 +161,7 @@ TEST_F(RatingPopupTest, DarkBoxSwallowsTouchesWhileAskingAndFadesOutAfterwards) 
     frames(8);  // the 250 ms fade-in
     plat::Ref<plat::Rect> box = popup->darkBox();
     ASSERT_TRUE(box);
-    EXPECT_NEAR(box->alpha, RatingPopup::BOX_ALPHA, 1e-9);
+    EXPECT_NEAR(box->alpha, 0.75, 1e-9);
     te.engine->events().injectTouch(plat::TouchPhase::Began, 240, 400);
     te.engine->events().injectTouch(plat::TouchPhase::Ended, 240, 400);
     EXPECT_EQ(touches + taps, 0);
@@ -170,7 +170,7 @@ TEST_F(RatingPopupTest, DarkBoxSwallowsTouchesWhileAskingAndFadesOutAfterwards) 
     frames(4);
     ASSERT_TRUE(box);
     EXPECT_GT(box->alpha, 0);
-    EXPECT_LT(box->alpha, RatingPopup::BOX_ALPHA);
+    EXPECT_LT(box->alpha, 0.75);
     EXPECT_EQ(callbacks, 0) << "the callback waits for the fade";
     frames(5);
     EXPECT_FALSE(box) << "removed once faded";

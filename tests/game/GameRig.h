@@ -76,7 +76,7 @@ public:
         j_.overlayAt = Game->ticksSinceGameOver();
         j_.overlayParams = e.params;
         plat::Files& f = plat::engine()->files();
-        j_.captureFileAtOverlay = f.exists(f.path(Implementation::CAPTURE_FILE, plat::BaseDir::Temporary));
+        j_.captureFileAtOverlay = f.exists(f.path("endgame.jpg", plat::BaseDir::Temporary));
     }
     void enterScene(const SceneEvent&) override { j_.overlayParent = modalParentName; }
 
@@ -161,7 +161,7 @@ protected:
 
     plat::Engine& engine() { return *te.engine; }
 
-    TestEngine te;
+    TestEngine te{5, false};  // frames drawn when the screen is read
     GameJournal journal;
     RecordingGameSounds sounds{journal};
 };

@@ -17,7 +17,7 @@ class GameTest : public GameRig {
 protected:
     int ticks() const { return Game->playData->ticks; }
     int score() const { return Game->playData->score; }
-    std::string tempFile() { return engine().files().path(Implementation::CAPTURE_FILE, plat::BaseDir::Temporary); }
+    std::string tempFile() { return engine().files().path("endgame.jpg", plat::BaseDir::Temporary); }
     bool undoShownPossible() {
         Button* b = Game->undoButton().get();
         EXPECT_NE(b, nullptr);
@@ -273,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(Hourglass, ResultTable,
                          ::testing::Values(ResultCase{&hourglass::onePeg, 1, "EXCELLENT!", 3},
                                            ResultCase{&hourglass::twoPegs, 2, "GREAT!", 2},
                                            ResultCase{&hourglass::threePegs, 3, "GOOD!", 1},
-                                           ResultCase{&hourglass::fivePegs, 5, "GAME OVER", 0}));
+                                           ResultCase{&hourglass::fivePegs, 5, "GAME OVER", 0}),
+                         [](const auto& info) { return std::to_string(info.param.pegs) + "PegsLeft"; });
 
 TEST_F(GameTest, ResultTableBeyondThePlayableBoards) {
     EXPECT_STREQ(Implementation::resultFor(4).text, "GAME OVER");

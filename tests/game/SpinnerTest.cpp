@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "../core/TestEngine.h"
 #include "game/Spinner.h"
+#include "platform/Display.h"
 
 namespace {
 
@@ -48,6 +55,66 @@ TEST(SpinnerTest, WheelsSitOverTheScreenOfAWideWindow) {
             EXPECT_GE(wheel.image->x, -399.75 + 0.3 * 1279.5 - 1e-9);
             EXPECT_LE(wheel.image->x, -399.75 + 0.7 * 1279.5 + 1e-9);
         }
+        s.destroy();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The backdrop drawn at a reduced resolution and scaled up looks like the
+// same wheels drawn at full resolution: every pixel of the frame (over the
+// tinted background, at the title's alpha and at play's) within a few
+// levels, at the same angles.
+TEST(SpinnerTest, ReducedBackdropMatchesTheFullResolutionDrawing) {
+    TestEngine te;
+    plat::Display& d = te.engine->display();
+    const auto& m = d.metrics();
+    auto bg = d.newImageRect(d.stage(), "images/background.jpg", m.contentWidth, m.contentHeight);
+    ASSERT_TRUE(bg);
+    bg->x = m.contentWidth / 2;
+    bg->y = m.contentHeight / 2;
+    bg->fill = {0.96f, 0.85f, 0.6f, 1};
+    const char* shots = std::getenv("VELLORA_BACKDROP_SHOTS");  // a folder: keep the two frames
+    for (double alpha : {0.15, 0.02}) {
+        Spinner s(d.stage(), alpha);
+        ASSERT_NE(s.layer(), nullptr);
+        EXPECT_LT(s.layer()->drawResolution, 1);
+        for (int i = 0; i < 200; ++i) s.update();
+        auto frame = [&](double resolution) {
+            s.layer()->drawResolution = resolution;
+            d.render();
+            std::vector<plat::Color> px;
+            for (int y = 0; y < m.pixelHeight; y += 3)
+                for (int x = 0; x < m.pixelWidth; x += 3) px.push_back(d.readPixel(x, y));
+            if (shots) {
+                d.saveScreen(std::string(shots) + "/backdrop-" + std::to_string(alpha).substr(0, 4) +
+                             (resolution < 1 ? "-reduced.png" : "-full.png"));
+            }
+            return px;
+        };
+        const double reduced = Spinner::DRAW_RESOLUTION;
+        std::vector<plat::Color> a = frame(reduced), b = frame(1);
+        ASSERT_EQ(a.size(), b.size());
+        std::vector<double> diffs;
+        double total = 0, lit = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            for (auto [p, q] : {std::pair{a[i].r, b[i].r}, {a[i].g, b[i].g}, {a[i].b, b[i].b}}) {
+                diffs.push_back(std::abs(p - q) * 255);
+                total += diffs.back();
+            }
+            lit += a[i].r + a[i].g + a[i].b;
+        }
+        std::sort(diffs.begin(), diffs.end());
+        const double mean = total / static_cast<double>(diffs.size());
+        const double p99 = diffs[diffs.size() * 99 / 100];
+        SCOPED_TRACE("alpha " + std::to_string(alpha) + ": mean " + std::to_string(mean) + ", 99th percentile " +
+                     std::to_string(p99) + ", worst " + std::to_string(diffs.back()));
+        EXPECT_LE(mean, 2.0);
+        EXPECT_LE(p99, 6.0);
+        EXPECT_LE(diffs.back(), 32.0);
+        EXPECT_GT(lit, 0.1 * static_cast<double>(a.size()));  // the frame is not black
         s.destroy();
     }
 }

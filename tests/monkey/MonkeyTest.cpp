@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "dialog/CodeEntry.h"
 #include "platform/DisplayObject.h"
+#include "scene/Info.h"
 
 namespace {
 
@@ -133,6 +135,28 @@ protected:
         ++done_;
     }
 
+    // Random input alone rarely finds some screens (the keypad behind five
+    // taps on the info screen's version line), so now and then the monkey
+    // jumps to one it has not seen, as a deep link would, and goes on with
+    // random input there. A jump is not input: a recorded script notes it.
+    void visitUnseen() {
+        if (storyboard->isTouchBlocked() || engine->native().alertShowing()) return;
+        for (const char* name : {"scene.Options", "scene.Info", "scene.Stats", "scene.Scoring", "scene.MoreGames",
+                                 "scene.Select", "dialog.CodeEntry"}) {
+            if (visited_.count(name)) continue;
+            record(std::string("# jumped to ") + name + " (a script cannot replay from here)");
+            const std::string current = storyboard->getCurrentSceneName();
+            const bool keypad = std::string(name) == CodeEntry::NAME;
+            keypadNext_ = keypad && current != Info::NAME;  // opened once the info screen is up
+            if (keypad && current == Info::NAME)
+                storyboard->showOverlay(CodeEntry::NAME,
+                                        {.effect = "fade", .time = 100, .isModal = true, .modalParentName = Info::NAME});
+            else if (current != (keypad ? Info::NAME : name))
+                storyboard->gotoScene(keypad ? Info::NAME : name, {.effect = "fade", .time = 200});
+            return;
+        }
+    }
+
     // --- what must hold ---
     void check() {
         visited_.insert(storyboard->getCurrentSceneName());
@@ -185,17 +209,19 @@ protected:
     std::vector<plat::Bounds> targets_;
     std::ostringstream script_;
     int blockedFor_ = 0, misroutedFor_ = 0, pendingWait_ = 0;
+    bool keypadNext_ = false;
     std::set<std::string> visited_;
 };
 
 TEST_F(Monkey, RandomInputNeverLeavesTheGameStuck) {
     int runs = 0;
-    startToTitle({.seed = seed_, .drawFrames = false});
+    startToTitle({.seed = seed_});
     ASSERT_FALSE(HasFatalFailure());
     ++runs;
     while (done_ < events_) {
         oneEvent();
         settleChecked(1);
+        if (done_ % (events_ / 20 + 1) == 0 || keypadNext_) visitUnseen();
         if (done_ % 500 == 0) std::fprintf(stderr, "monkey: %llu events\n", static_cast<unsigned long long>(done_));
         if (HasFatalFailure()) return;
         console();  // the trace of a long run is not kept
@@ -203,7 +229,7 @@ TEST_F(Monkey, RandomInputNeverLeavesTheGameStuck) {
             // Two backs on the title leave; the player starts it again, on
             // the same settings.
             record("# the game left; started again");
-            startToTitle({.seed = seed_ + static_cast<std::uint64_t>(runs), .drawFrames = false});
+            startToTitle({.seed = seed_ + static_cast<std::uint64_t>(runs)});
             ASSERT_FALSE(HasFatalFailure());
             ++runs;
         }

@@ -47,6 +47,23 @@ TEST_F(AdCutTest, NeverAnsweringNetworkIsLeftOnTheNinetyFirstFrame) {
     EXPECT_EQ(storyboard->getCurrentSceneName(), "scene.Select");
 }
 
+// While the ad covers the screen the player is looking at it: those frames
+// do not count towards the limit, however long the ad stays up.
+TEST_F(AdCutTest, FramesUnderADisplayedAdDoNotCountTowardsTheLimit) {
+    net->loaded = true;
+    AdCut* cut = enterAdCut(wantAdFor("scene.Select"));
+    ASSERT_NE(cut, nullptr);
+    frames(30);  // 30 frames before the network says the ad is up
+    net->emit("displayed");
+    EXPECT_TRUE(ADM->adDisplayed);
+    frames(200);
+    EXPECT_EQ(storyboard->getCurrentSceneName(), AdCut::NAME) << "not left under the ad";
+    net->close();
+    EXPECT_FALSE(ADM->adDisplayed);
+    EXPECT_EQ(framesUntilMovedOn(), 1);
+    EXPECT_EQ(storyboard->getCurrentSceneName(), "scene.Select");
+}
+
 TEST_F(AdCutTest, ClosingOrFailingMovesOnAtTheNextFrame) {
     for (bool closes : {true, false}) {
         SCOPED_TRACE(closes ? "closed" : "error");

@@ -41,11 +41,11 @@ TEST_F(OptionsTest, OpensWithTheDefaultSettingsShownByAlpha) {
     EXPECT_EQ(options()->QAID, "OPT.scene");
     for (const char* on : {"sound64", "music64", "startDefault64", "wantDrawHelp64", "wantDrawTime64",
                            "wantDrawMoves64", "wantDrawStars64"})
-        EXPECT_DOUBLE_EQ(alphaOf(on), Options::ON_ALPHA) << on;
+        EXPECT_DOUBLE_EQ(alphaOf(on), 1.0) << on;
     for (const char* off : {"startChoose64", "startRandom64", "wantDrawNums64"})
-        EXPECT_DOUBLE_EQ(alphaOf(off), Options::OFF_ALPHA) << off;
+        EXPECT_DOUBLE_EQ(alphaOf(off), 0.4) << off;
     for (int i = 1; i <= 6; ++i)
-        EXPECT_DOUBLE_EQ(swatchAlpha(i), i == 2 ? Options::ON_ALPHA : Options::OFF_ALPHA) << "swatch " << i;
+        EXPECT_DOUBLE_EQ(swatchAlpha(i), i == 2 ? 1.0 : 0.4) << "swatch " << i;
     // The background wears the tint, the custom swatch shows it too.
     const plat::Color fill = options()->background()->fill;
     EXPECT_FLOAT_EQ(fill.g, 0.85f);
@@ -65,13 +65,13 @@ TEST_F(OptionsTest, SettingsStoredOffAreShownOff) {
     u.starthole = "random";
     u.backgroundTintIndex = 5;
     openOptions();
-    EXPECT_DOUBLE_EQ(alphaOf("sound64"), Options::OFF_ALPHA);
-    EXPECT_DOUBLE_EQ(alphaOf("wantDrawStars64"), Options::OFF_ALPHA);
-    EXPECT_DOUBLE_EQ(alphaOf("wantDrawNums64"), Options::ON_ALPHA);
-    EXPECT_DOUBLE_EQ(alphaOf("startRandom64"), Options::ON_ALPHA);
-    EXPECT_DOUBLE_EQ(alphaOf("startDefault64"), Options::OFF_ALPHA);
-    EXPECT_DOUBLE_EQ(swatchAlpha(5), Options::ON_ALPHA);
-    EXPECT_DOUBLE_EQ(swatchAlpha(2), Options::OFF_ALPHA);
+    EXPECT_DOUBLE_EQ(alphaOf("sound64"), 0.4);
+    EXPECT_DOUBLE_EQ(alphaOf("wantDrawStars64"), 0.4);
+    EXPECT_DOUBLE_EQ(alphaOf("wantDrawNums64"), 1.0);
+    EXPECT_DOUBLE_EQ(alphaOf("startRandom64"), 1.0);
+    EXPECT_DOUBLE_EQ(alphaOf("startDefault64"), 0.4);
+    EXPECT_DOUBLE_EQ(swatchAlpha(5), 1.0);
+    EXPECT_DOUBLE_EQ(swatchAlpha(2), 0.4);
 }
 
 // Tall phones and 4:3 tablets: every control on screen, none on another.
@@ -145,7 +145,7 @@ TEST_F(OptionsTest, EachSwitchTogglesItsSettingItsAlphaAndSavesAtOnce) {
         for (const bool expected : {!before, before}) {
             tap(c.frame);
             EXPECT_EQ(data().*c.field, expected);
-            EXPECT_DOUBLE_EQ(alphaOf(c.frame), expected ? Options::ON_ALPHA : Options::OFF_ALPHA);
+            EXPECT_DOUBLE_EQ(alphaOf(c.frame), expected ? 1.0 : 0.4);
             EXPECT_EQ(savedSettings()[c.key], expected);
         }
     }
@@ -163,7 +163,7 @@ TEST_F(OptionsTest, TheThreeStartChoicesAreExclusive) {
         EXPECT_EQ(data().starthole, value);
         EXPECT_EQ(savedSettings()["starthole"], value);
         for (const auto& [other, otherValue] : choices)
-            EXPECT_DOUBLE_EQ(alphaOf(other), other == frame ? Options::ON_ALPHA : Options::OFF_ALPHA) << other;
+            EXPECT_DOUBLE_EQ(alphaOf(other), other == frame ? 1.0 : 0.4) << other;
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(OptionsTest, APresetSwatchTintsTheScreenAtOnce) {
     EXPECT_FLOAT_EQ(fill.g, 0.95f);
     EXPECT_FLOAT_EQ(fill.b, 0.6f);
     for (int i = 1; i <= 6; ++i)
-        EXPECT_DOUBLE_EQ(swatchAlpha(i), i == 3 ? Options::ON_ALPHA : Options::OFF_ALPHA) << "swatch " << i;
+        EXPECT_DOUBLE_EQ(swatchAlpha(i), i == 3 ? 1.0 : 0.4) << "swatch " << i;
     // The custom swatch shows the tint in use: the third preset now.
     const plat::Color custom = options()->swatch(6)->rect->fill, third = options()->swatch(3)->rect->fill;
     EXPECT_FLOAT_EQ(custom.r, third.r);
@@ -194,8 +194,8 @@ TEST_F(OptionsTest, TheCustomSwatchIsSelectedBeforeThePaletteOpens) {
     openOptions();
     tapSwatch(6);
     EXPECT_EQ(data().backgroundTintIndex, 6);
-    EXPECT_DOUBLE_EQ(swatchAlpha(6), Options::ON_ALPHA);
-    EXPECT_DOUBLE_EQ(swatchAlpha(2), Options::OFF_ALPHA);
+    EXPECT_DOUBLE_EQ(swatchAlpha(6), 1.0);
+    EXPECT_DOUBLE_EQ(swatchAlpha(2), 0.4);
     EXPECT_EQ(savedSettings()["backgroundTintIndex"], 6);
     ASSERT_TRUE(waitForOverlay(Palette::NAME));
     EXPECT_EQ(storyboard->getNamedOverlay(Palette::NAME)->modalParentName, Options::NAME);

@@ -4,6 +4,7 @@
 // key as start-up routes it, waits frames and plays jumps on the board.
 // The ad network is scripted and the ad clock is the test's.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -120,6 +121,23 @@ protected:
     Play* play() const { return dynamic_cast<Play*>(storyboard->getScene(Play::NAME)); }
     Paused* paused() const { return dynamic_cast<Paused*>(storyboard->getScene(Paused::NAME)); }
     GameOver* gameOver() const { return dynamic_cast<GameOver*>(storyboard->getScene(GameOver::NAME)); }
+
+    // The sound effects the mixer plays now, each by its short name
+    // ("media/victory_44k_16b_mono.wav" is "victory"); channels 1 to 3 hold
+    // the songs.
+    std::vector<std::string> effectsPlaying() const {
+        std::vector<std::string> out;
+        for (int ch = 4; ch <= 32; ++ch) {
+            if (!engine->audio().isChannelPlaying(ch)) continue;
+            std::string name = std::filesystem::path(engine->audio().clipOn(ch)).filename().string();
+            out.push_back(name.substr(0, name.find("_44k")));
+        }
+        return out;
+    }
+    bool effectPlaying(const std::string& id) const {
+        const std::vector<std::string> all = effectsPlaying();
+        return std::find(all.begin(), all.end(), id) != all.end();
+    }
 
     int countTraced(const std::string& tag, const std::string& message) const {
         auto lines = traced(tag);

@@ -28,7 +28,7 @@ TEST(ScoringPageTest, NineteenBlocksOfShortUpperCaseLines) {
 
     const auto& lines = Scoring::pageLines();
     for (std::string_view line : lines) {
-        EXPECT_LE(line.size(), Scoring::MAX_LINE_CHARS) << line;
+        EXPECT_LE(line.size(), 34u) << line;
         EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) { return std::islower(c); })) << line;
     }
     // One empty line between blocks, two before the two headings.
@@ -73,7 +73,7 @@ TEST_F(ScoringTest, EveryLineFitsTheScreenUnderTheTitle) {
         EXPECT_EQ(t->parent(), s->page().get());
     }
     // The first line 36 below the title's lower edge, then 28 a line.
-    EXPECT_NEAR(texts[1]->y - texts[0]->contentBounds().yMax, Scoring::TEXT_TOP_GAP, 0.5);
+    EXPECT_NEAR(texts[1]->y - texts[0]->contentBounds().yMax, 36, 0.5);
     EXPECT_DOUBLE_EQ(texts[2]->y - texts[1]->y, 28);
 }
 

@@ -31,7 +31,7 @@ protected:
     double offset() const { return list()->scroller()->panel->y; }
     // The centre line on screen of board row k (1-based) at the current offset.
     double rowY(int k) const {
-        return list()->headerHeight() + (k - 1) * Select::ROW_HEIGHT + Select::ROW_HEIGHT / 2 + offset();
+        return list()->headerHeight() + (k - 1) * 120 + 120 / 2 + offset();
     }
     void tapBackButton() { tapAt(40, screen->safe.minY + 40); }
     nlohmann::json stored() const {
@@ -207,7 +207,7 @@ TEST_F(SelectTest, ScrollHintHidesPast250AndComesBack) {
 TEST_F(SelectTest, ScrollHintBobsAndItsPressOpensNothing) {
     Select* s = openList();
     plat::Container* box = s->arrowBox().get();
-    const double y0 = screen->safe.maxY - Select::ARROW_BOTTOM_GAP;
+    const double y0 = screen->safe.maxY - 40;
     double lowest = y0, highest = y0, largest = 1;
     for (int n = 0; n < 46; ++n) {  // two 750 ms cycles
         frames(1);

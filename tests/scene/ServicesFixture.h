@@ -23,7 +23,7 @@
 class ServicesFixture : public GameFixture {
 protected:
     void SetUp() override {
-        startEngine({.seed = 5});
+        startEngine({.seed = 5, .drawEveryFrame = drawsEveryFrame()});
         touchesTakeFrames = true;
     }
     void TearDown() override {
@@ -31,6 +31,8 @@ protected:
         GameFixture::TearDown();
     }
 
+    // Frames are drawn only when the screen is read, unless a fixture asks.
+    virtual bool drawsEveryFrame() const { return false; }
     // Songs and sounds cost a little to load; the tests that listen say so.
     virtual bool withAudio() const { return false; }
     // The button service; a fixture may count the presses.

@@ -5,6 +5,7 @@
 #include "ScrollScreenFixture.h"
 #include "core/Button.h"
 #include "core/StatsRecord.h"
+#include "core/Utility.h"
 #include "game/BoardLayouts.h"
 
 namespace {
@@ -42,11 +43,14 @@ TEST(StatsLineTest, ColumnsFollowTheRecord) {
     }
 }
 
-TEST(StatsLineTest, TimesAreSecondsCutToTenthsLikeThePlayClock) {
+// Every screen shows a time in ticks the same way: seconds, cut to tenths.
+TEST(SecondsText, TicksAreSecondsCutToTenthsLikeThePlayClock) {
     const std::pair<int, const char*> cases[] = {
-        {1, "0.0"}, {29, "0.9"}, {30, "1.0"}, {45, "1.5"}, {1234, "41.1"}, {1235, "41.1"}, {3000, "100.0"},
+        {0, "0.0"},      {1, "0.0"},      {29, "0.9"},   {30, "1.0"},     {45, "1.5"},        {361, "12.0"},
+        {370, "12.3"},   {1234, "41.1"},  {1235, "41.1"}, {1259, "41.9"}, {1290, "43.0"},     {3000, "100.0"},
+        {-5, "0.0"},     {300000, "10000.0"},
     };
-    for (const auto& [ticks, want] : cases) EXPECT_EQ(Stats::secondsText(ticks), want) << ticks;
+    for (const auto& [ticks, want] : cases) EXPECT_EQ(secondsText(ticks), want) << ticks;
 }
 
 class StatsTest : public ScrollScreenFixture {
@@ -96,8 +100,8 @@ TEST_F(StatsTest, ListShowsEveryBoardAndAFinishedBoardsRecord) {
     ASSERT_TRUE(played->stars);
     EXPECT_EQ(played->stars->frame(), 4);
     // Right-aligned columns end at their x.
-    EXPECT_NEAR(played->time->contentBounds().xMax, Stats::TIME_X, 1);
-    EXPECT_NEAR(played->board->contentBounds().xMin, Stats::BOARD_X, 1);
+    EXPECT_NEAR(played->time->contentBounds().xMax, 460, 1);
+    EXPECT_NEAR(played->board->contentBounds().xMin, 20, 1);
 
     const Stats::Line* never = line(*s, kNeverPlayed);
     ASSERT_NE(never, nullptr);

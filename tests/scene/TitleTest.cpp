@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "LayoutTable.h"
 #include "TitleFlowFixture.h"
 #include "core/Screen.h"
 #include "platform/Engine.h"
@@ -16,7 +17,7 @@ class TitleTest : public TitleFlowFixture {
 protected:
     Title* title() const { return dynamic_cast<Title*>(storyboard->getScene("scene.Title")); }
     double screenHeight() const { return engine->display().metrics().actualContentHeight; }
-    double playY() const { return Title::PLAY_Y_FRACTION * screenHeight(); }
+    double playY() const { return 0.55 * screenHeight(); }
     plat::DisplayObject* gear() const {
         Button* b = title()->configButton().get();
         return b ? b->object().get() : nullptr;
@@ -31,34 +32,33 @@ protected:
     }
 };
 
-TEST_F(TitleTest, ShowsTitleArtPlayAndGearButtonsInPlace) {
-    Title* t = title();
-    ASSERT_NE(t, nullptr);
-    ASSERT_NE(t->spinner(), nullptr);
-    EXPECT_NE(t->spinner()->wheels()[0].image.get(), nullptr);
-
-    plat::Image* art = t->titleImage().get();
-    ASSERT_NE(art, nullptr);
-    EXPECT_EQ(art->w, 512);
-    EXPECT_EQ(art->h, 256);
-    EXPECT_DOUBLE_EQ(art->x, 240);
-    EXPECT_DOUBLE_EQ(art->y, screen->safe.minY + 10 + 128);
-    EXPECT_DOUBLE_EQ(art->xScale, 1);
-    EXPECT_DOUBLE_EQ(art->alpha, 1);
-
-    const PlayButton* play = t->playButton();
-    ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(play->button());
-    ASSERT_TRUE(play->frame() && play->shine());
-    EXPECT_TRUE(play->shine()->additive);
-    EXPECT_EQ(play->frame()->w, 128);
-    EXPECT_DOUBLE_EQ(play->group()->x, 240);
-    EXPECT_DOUBLE_EQ(play->group()->y, playY());
-
-    ASSERT_NE(gear(), nullptr);
-    EXPECT_DOUBLE_EQ(gear()->alpha, 0.8);
-    EXPECT_DOUBLE_EQ(gear()->x, 40);
-    EXPECT_DOUBLE_EQ(gear()->y, screen->safe.maxY - 40);
+// Where everything stands once the title has settled, on a phone
+// (480 x 853) and a tablet (480 x 640).
+TEST_F(TitleTest, LayoutTable) {
+    using layout::Row;
+    struct Screen {
+        int pixelW, pixelH;
+        double h;
+    };
+    for (const Screen& s : {Screen{540, 960, 853}, Screen{768, 1024, 640}}) {
+        SCOPED_TRACE(s.pixelH);
+        if (s.pixelW != 540) startToTitle({.seed = 11, .pixelWidth = s.pixelW, .pixelHeight = s.pixelH});
+        frames(30);
+        Title* t = title();
+        ASSERT_NE(t, nullptr);
+        layout::expectLayout(*t->view, {
+            Row{.shows = "images/background.jpg", .x = 240, .y = s.h / 2, .w = 480, .h = s.h},
+            Row{.shows = "images/title.png", .x = 240, .y = 10, .w = 512, .h = 256, .alpha = 1, .scale = 1,
+                .at = layout::At::Top},
+            Row{.shows = "play128", .x = 240, .y = 0.55 * s.h, .w = 128, .h = 128},
+            Row{.shows = "gear64", .x = 40, .y = s.h - 40, .alpha = 0.8},
+        });
+        layout::expectBackdrop(*t->view, 0.15);
+        const PlayButton* play = t->playButton();
+        ASSERT_TRUE(play && play->shine());
+        EXPECT_TRUE(play->shine()->additive);
+        EXPECT_EQ(play->shine()->w, 128);
+    }
 }
 
 TEST_F(TitleTest, GlowPulsesInTheFirstHalfOfEvery120Frames) {
@@ -91,6 +91,25 @@ TEST_F(TitleTest, GlowPulsesInTheFirstHalfOfEvery120Frames) {
         }
     }
     EXPECT_TRUE(sawStart && sawPeak);
+}
+
+// The shine is drawn over the face, so its pulse shows on the screen: the
+// button's centre is brighter at the peak of the glow than while it is dark.
+TEST_F(TitleTest, GlowBrightensTheButtonOnTheScreen) {
+    const plat::ContentMetrics& m = engine->display().metrics();
+    const double toPixels = m.pixelWidth / 480.0;
+    auto centreBrightness = [&] {
+        const plat::Color c = engine->display().readPixel(static_cast<int>(240 * toPixels),
+                                                          static_cast<int>(playY() * toPixels));
+        return (c.r + c.g + c.b) / 3.0;
+    };
+    auto brightnessAt = [&](int cycleFrame) {
+        EXPECT_TRUE(waitFor([&] { return title()->frameCount() % 120 == cycleFrame; }, 130));
+        return centreBrightness();
+    };
+    const double peak = brightnessAt(30);  // alpha 0.2, scale 1.2
+    const double dark = brightnessAt(90);  // alpha 0
+    EXPECT_GT(peak, dark + 0.03) << "peak " << peak << ", dark " << dark;
 }
 
 TEST_F(TitleTest, EntranceStartsFromItsOffScreenValues) {

@@ -102,9 +102,20 @@ int ChannelMixer::play(const AudioHandle& clip, PlayOptions options) {
     Channel& channel = channels_[ch - 1];
     if (channel.active()) report(ch, channel.finish(), false);
     channel.start(std::move(voice), options.loops < 0 ? -1 : options.loops, std::move(options.onComplete));
+    clips_[ch - 1] = clip;
     if (const int64_t frames = framesFor(options.fadeInMs); frames > 0) channel.fadeIn(frames);
     makeRoom();
     return ch;
+}
+
+std::string ChannelMixer::clipOn(int channel) const {
+    std::shared_ptr<AudioClip> clip;
+    {
+        std::lock_guard lock(mutex_);
+        if (!validChannel(channel) || !channels_[channel - 1].active()) return {};
+        clip = clips_[channel - 1].lock();
+    }
+    return clip ? clip->name() : std::string();
 }
 
 template <typename F>

@@ -39,6 +39,7 @@ public:
     bool isChannelActive(int channel) const override;
     bool isChannelPlaying(int channel) const override;
     bool isChannelPaused(int channel) const override;
+    std::string clipOn(int channel) const override;
 
     void render(float* out, int frames) override;
     void dispatchCompletions() override;
@@ -65,6 +66,7 @@ private:
     std::string assetDir_;
     mutable std::mutex mutex_;
     Channel channels_[kChannels];
+    std::weak_ptr<AudioClip> clips_[kChannels];  // what each channel was last started with
     int reserved_ = 0;
     double master_ = 1.0;
     std::vector<float> scratch_;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/sdl/SliceCache.h"
+
 namespace plat {
 
 namespace {
@@ -48,13 +50,24 @@ float doubleArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) 
 }
 constexpr float kMinDoubleArea = 0.5f;
 constexpr float kMaxEdge = 128.0f;
+constexpr int kMaxCutSide = 256;
 
 // Pixels per local unit under m (the geometric mean of the two axes).
 double linearScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
 
 }  // namespace
 
+GeometryPainter::~GeometryPainter() = default;
+
+void GeometryPainter::beginFrame() {
+    if (slices_) slices_->beginFrame();
+}
+
 GeometryPainter::GeometryPainter(SDL_Renderer* renderer, SdlTextRasterizer& text) : renderer_(renderer), text_(text) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        slices_ = std::make_unique<SliceCache>(renderer_);
+    }
     verts_.reserve(1024);
     indices_.reserve(2048);
     clippedVerts_.reserve(1024);
@@ -77,9 +90,15 @@ void GeometryPainter::drawNode(DisplayObject& o, const Affine& parentToTarget, d
     if (alpha <= 0) return;
     Affine m = parentToTarget * o.localTransform();
     switch (o.kind()) {
-        case Kind::Group:
-            drawChildren(static_cast<Group&>(o), m, alpha);
+        case Kind::Group: {
+            auto& g = static_cast<Group&>(o);
+            if (g.drawResolution > 0 && g.drawResolution < 1) {
+                drawReduced(g, m, alpha);
+            } else {
+                drawChildren(g, m, alpha);
+            }
             break;
+        }
         case Kind::Container:
             drawContainer(static_cast<Container&>(o), m, alpha);
             break;
@@ -108,6 +127,57 @@ void GeometryPainter::drawChildren(Group& g, const Affine& m, double alpha) {
     // Index loop: drawing never changes the tree, and this keeps no iterator state.
     const auto& kids = g.children();
     for (size_t i = 0; i < kids.size(); ++i) drawNode(*kids[i], m, alpha, false);
+}
+
+// Draws the group's children into a small offscreen target, then shows it
+// over the whole target in one copy. The offscreen pixels come out with
+// their colour multiplied by their alpha; a renderer that blends such
+// pixels directly takes the small target scaled; the software renderer gets
+// them divided back and scaled up here, then copied at 1:1.
+void GeometryPainter::drawReduced(Group& g, const Affine& m, double alpha) {
+    const int fullW = targetW_, fullH = targetH_;
+    const int w = std::max(1, static_cast<int>(std::ceil(fullW * g.drawResolution)));
+    const int h = std::max(1, static_cast<int>(std::ceil(fullH * g.drawResolution)));
+    if (!reduced_.prepare(renderer_, w, h, fullW, fullH)) {
+        drawChildren(g, m, alpha);
+        return;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    const bool savedOn = clipOn_;
+    const SDL_Rect savedClip = clip_;
+    SDL_SetRenderTarget(renderer_, reduced_.small());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    targetW_ = w;
+    targetH_ = h;
+    clipOn_ = false;
+    const double sx = static_cast<double>(w) / fullW, sy = static_cast<double>(h) / fullH;
+    drawChildren(g, Affine{sx, 0, 0, sy, 0, 0} * m, alpha);
+    SDL_Texture* shown = reduced_.finish(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    targetW_ = fullW;
+    targetH_ = fullH;
+    clipOn_ = savedOn;
+    clip_ = savedClip;
+    SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+    if (!shown) return;
+    const SDL_Color white{255, 255, 255, 255};
+    const Affine none{};
+    vertex(none, 0, 0, white, 0, 0);
+    vertex(none, fullW, 0, white, 1, 0);
+    vertex(none, fullW, fullH, white, 1, 1);
+    vertex(none, 0, fullH, white, 0, 1);
+    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    if (reduced_.premultiplied()) {
+        // Blend mode set by the reduced layer; flush would reset it.
+        SDL_RenderGeometry(renderer_, shown, verts_.data(), 4, indices_.data(), 6);
+        ++drawCalls_;
+        verts_.clear();
+        indices_.clear();
+    } else {
+        flush(shown, false);
+    }
 }
 
 void GeometryPainter::drawContainer(Container& c, const Affine& m, double alpha) {
@@ -161,7 +231,80 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
     vertex(m, b.xMax, b.yMax, col, u1, v1);
     vertex(m, b.xMin, b.yMax, col, u0, v1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-    flush(tex->sdl(), o.additive);
+    SDL_Texture* drawn = tex->sdl();
+    if (slices_ && isUprightQuad(false)) {
+        SDL_Rect src = sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()};
+        drawn = useSlice(*tex, src, col, o.additive);
+    }
+    if (drawn && cutAlways_) aroundCentre();
+    if (drawn) flush(drawn, o.additive);
+    verts_.clear();
+    indices_.clear();
+    cutAlways_ = false;
+}
+
+// Remakes the quad in verts_ as four triangles around its centre: no two of
+// them form a rectangle, so SDL draws them as triangles, never as a copy.
+void GeometryPainter::aroundCentre() {
+    SDL_Vertex c = verts_[0];
+    c.position = {0, 0};
+    c.tex_coord = {0, 0};
+    for (int i = 0; i < 4; ++i) {
+        c.position.x += verts_[i].position.x / 4;
+        c.position.y += verts_[i].position.y / 4;
+        c.tex_coord.x += verts_[i].tex_coord.x / 4;
+        c.tex_coord.y += verts_[i].tex_coord.y / 4;
+    }
+    verts_.resize(4);
+    verts_.push_back(c);
+    indices_.assign({4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0});
+}
+
+// Turns the upright quad in verts_ into a 1:1 copy of a slice made at its
+// pixel size, on whole pixels. A small slice whose tint, alpha or blend
+// changed since its last draw, or an image whose size has not held for a
+// second yet, is drawn as triangles, which SDL draws without allocating.
+// Returns the texture to draw, nullptr when the quad covers no whole pixel.
+SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive) {
+    float x0, y0, x1, y1;
+    vertexBounds(x0, y0, x1, y1);
+    const int w = static_cast<int>(std::lround(x1 - x0)), h = static_cast<int>(std::lround(y1 - y0));
+    if (w <= 0 || h <= 0) return nullptr;
+    // Mirrored along an axis when the texture runs backwards along it.
+    const SDL_Vertex* left = &verts_[0];
+    const SDL_Vertex* top = &verts_[0];
+    for (const auto& v : verts_) {
+        if (v.position.x == x0) left = &v;
+        if (v.position.y == y0) top = &v;
+    }
+    bool flipX = false, flipY = false;
+    for (const auto& v : verts_) {
+        if (v.position.x == x1 && v.tex_coord.x < left->tex_coord.x) flipX = true;
+        if (v.position.y == y1 && v.tex_coord.y < top->tex_coord.y) flipY = true;
+    }
+    const std::uint64_t state = static_cast<std::uint64_t>(col.r) | static_cast<std::uint64_t>(col.g) << 8 |
+                                static_cast<std::uint64_t>(col.b) << 16 | static_cast<std::uint64_t>(col.a) << 24 |
+                                static_cast<std::uint64_t>(additive ? 1 : 0) << 32;
+    SliceCache::Use use = slices_->take(tex, src, w, h, flipX, flipY, state);
+    if (use.madeNew) SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+    if (!use.texture) {
+        // A size still changing (a scale tween): small images go as cut
+        // triangles, which SDL scales without a temporary surface.
+        cutAlways_ = use.unsettled;
+        return tex.sdl();
+    }
+    // Corners in the order SDL takes for a copy: top left, then clockwise
+    // (the slice already holds any mirroring).
+    const float l = static_cast<float>(std::lround(x0)), t = static_cast<float>(std::lround(y0));
+    const float r = l + static_cast<float>(w), b = t + static_cast<float>(h);
+    const SDL_Color c = verts_[0].color;
+    verts_.assign({SDL_Vertex{{l, t}, c, {0, 0}}, SDL_Vertex{{r, t}, c, {1, 0}}, SDL_Vertex{{r, b}, c, {1, 1}},
+                   SDL_Vertex{{l, b}, c, {0, 1}}});
+    indices_.assign({0, 1, 2, 0, 2, 3});
+    // Small images whose look changes every frame (a pulse, a fade) go as
+    // cut triangles; a large one is copied and SDL rebuilds its blit.
+    cutAlways_ = use.stateChanged && w <= kMaxCutSide && h <= kMaxCutSide;
+    return use.texture;
 }
 
 void GeometryPainter::drawRect(const Rect& r, const Affine& m, double alpha) {
@@ -233,24 +376,33 @@ void GeometryPainter::drawCircle(const Circle& c, const Affine& m, double alpha)
     flush(nullptr, c.additive);
 }
 
-void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
-    if (verts_.empty()) return;
-    // Skip geometry that lies wholly off the target (or outside the clip).
-    float x0 = verts_[0].position.x, x1 = x0, y0 = verts_[0].position.y, y1 = y0;
+// The pixel rectangle around the vertices in verts_ (at least one).
+void GeometryPainter::vertexBounds(float& x0, float& y0, float& x1, float& y1) const {
+    x0 = x1 = verts_[0].position.x;
+    y0 = y1 = verts_[0].position.y;
     for (const auto& v : verts_) {
         x0 = std::min(x0, v.position.x);
         x1 = std::max(x1, v.position.x);
         y0 = std::min(y0, v.position.y);
         y1 = std::max(y1, v.position.y);
     }
+}
+
+void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
+    if (verts_.empty()) return;
+    // Skip geometry that lies wholly off the target (or outside the clip).
+    float x0, y0, x1, y1;
+    vertexBounds(x0, y0, x1, y1);
     SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
     bool visible = x1 >= area.x && y1 >= area.y && x0 <= area.x + area.w && y0 <= area.y + area.h;
-    // Axis-aligned rectangles are drawn as copies, which the renderer clips
-    // safely; everything else is cut to the area, since the software
-    // rasteriser crashes on textured triangles that reach past the target.
-    bool inside = isAxisAlignedQuad() ||
-                  (x0 >= area.x && y0 >= area.y && x1 <= area.x + area.w && y1 <= area.y + area.h);
-    if (visible && !inside) {
+    // An upright quad (its texture running along the screen's axes) is drawn
+    // as a copy, which the renderer clips safely. Everything else that
+    // reaches past the area is cut to it, whatever its angle: the software
+    // rasteriser crashes on textured triangles that reach past the target,
+    // and a quad at a quarter turn is axis-aligned but still drawn as
+    // triangles, its texture running crosswise.
+    bool inside = isUprightQuad(true) || (x0 >= area.x && y0 >= area.y && x1 <= area.x + area.w && y1 <= area.y + area.h);
+    if (visible && (!inside || cutAlways_)) {
         clipTo(area);
         if (texture) insetTexCoords(clippedVerts_, texture);
         verts_.swap(clippedVerts_);
@@ -270,14 +422,26 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
     }
     verts_.clear();
     indices_.clear();
+    cutAlways_ = false;
 }
 
-bool GeometryPainter::isAxisAlignedQuad() const {
+// Four corners on an axis-aligned rectangle, with the texture running along
+// the same axes (not at a quarter turn). Strictly upright: from the top
+// left clockwise and not mirrored, the one shape SDL draws as a copy.
+bool GeometryPainter::isUprightQuad(bool strictly) const {
     if (verts_.size() != 4 || indices_.size() != 6) return false;
-    const SDL_FPoint &a = verts_[0].position, &b = verts_[1].position, &c = verts_[2].position,
-                     &d = verts_[3].position;
-    return (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x) ||
-           (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y);
+    const SDL_Vertex &a = verts_[0], &b = verts_[1], &c = verts_[2], &d = verts_[3];
+    const bool rowsFirst = a.position.y == b.position.y && b.position.x == c.position.x &&
+                           c.position.y == d.position.y && d.position.x == a.position.x &&
+                           a.tex_coord.y == b.tex_coord.y && b.tex_coord.x == c.tex_coord.x;
+    if (!strictly) {
+        const bool columnsFirst = a.position.x == b.position.x && b.position.y == c.position.y &&
+                                  c.position.x == d.position.x && d.position.y == a.position.y &&
+                                  a.tex_coord.x == b.tex_coord.x && b.tex_coord.y == c.tex_coord.y;
+        return rowsFirst || columnsFirst;
+    }
+    return rowsFirst && a.position.x < b.position.x && a.position.y < d.position.y && a.tex_coord.x < b.tex_coord.x &&
+           a.tex_coord.y < d.tex_coord.y;
 }
 
 // Keeps texture coordinates half a texel inside the texture: the rasteriser

@@ -5,16 +5,24 @@
 // The vertex and index buffers are reused, so a steady frame allocates nothing.
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/DisplayObject.h"
+#include "platform/sdl/ReducedLayer.h"
 #include "platform/sdl/SdlTextRasterizer.h"
 
 namespace plat {
 
+class SliceCache;
+
 class GeometryPainter {
 public:
     GeometryPainter(SDL_Renderer* renderer, SdlTextRasterizer& text);
+    ~GeometryPainter();
+
+    // Called once before each frame is drawn.
+    void beginFrame();
 
     // Draws obj whose parent's coordinates map to target pixels by
     // parentToTarget. With ignoreOwnVisibility the object is drawn even when
@@ -30,16 +38,20 @@ private:
     void drawNode(DisplayObject& obj, const Affine& parentToTarget, double parentAlpha, bool ignoreVisibility);
     void drawChildren(Group& g, const Affine& m, double alpha);
     void drawContainer(Container& c, const Affine& m, double alpha);
+    void drawReduced(Group& g, const Affine& m, double alpha);
     void drawTexturedQuad(const DisplayObject& o, const Texture* tex, int sx, int sy, int sw, int sh,
                           const Affine& m, double alpha);
     void drawRect(const Rect& r, const Affine& m, double alpha);
     void drawCircle(const Circle& c, const Affine& m, double alpha);
     void vertex(const Affine& m, double lx, double ly, SDL_Color col, float u = 0, float v = 0);
+    void vertexBounds(float& x0, float& y0, float& x1, float& y1) const;
     void flush(SDL_Texture* texture, bool additive);
+    void aroundCentre();
+    SDL_Texture* useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive);
     // Cuts the triangles down to the area into clipped_, so SDL never gets
     // geometry reaching off the target (its software renderer crashes on
     // large rotated or mirrored textured triangles that do).
-    bool isAxisAlignedQuad() const;
+    bool isUprightQuad(bool strictly) const;
     static void insetTexCoords(std::vector<SDL_Vertex>& verts, SDL_Texture* texture);
     void clipTo(const SDL_Rect& area);
     void addSplit(int i0, int i1, int i2);
@@ -54,6 +66,9 @@ private:
     bool clipOn_ = false;
     SDL_Rect clip_{0, 0, 0, 0};
     int drawCalls_ = 0;
+    bool cutAlways_ = false;  // the next flush cuts into triangles even inside the area
+    std::unique_ptr<SliceCache> slices_;  // software renderer only
+    ReducedLayer reduced_;
 };
 
 }  // namespace plat

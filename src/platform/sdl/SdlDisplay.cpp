@@ -343,6 +343,7 @@ Ref<Circle> SdlDisplay::newCircle(Group& parent, double x, double y, double radi
 // --- drawing ---
 
 void SdlDisplay::render() {
+    undrawn_ = false;
     SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -350,6 +351,7 @@ void SdlDisplay::render() {
     SDL_RenderClear(renderer_);
     Affine toPixels{placement_.scale, 0, 0, placement_.scale, placement_.offsetX, placement_.offsetY};
     painter_->resetStats();
+    painter_->beginFrame();
     painter_->draw(*stage_, toPixels, 1.0, metrics_.pixelWidth, metrics_.pixelHeight);
     painter_->draw(*system_, toPixels, 1.0, metrics_.pixelWidth, metrics_.pixelHeight);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -378,6 +380,7 @@ SdlDisplay::SurfacePtr SdlDisplay::readTarget(SDL_Texture* target, int w, int h)
 }
 
 Color SdlDisplay::readPixel(int px, int py) {
+    if (undrawn_) render();
     if (px < 0 || py < 0 || px >= metrics_.pixelWidth || py >= metrics_.pixelHeight) return Color{0, 0, 0, 0};
     Uint8 rgba[4] = {0, 0, 0, 0};
     SDL_Rect r{px, py, 1, 1};
@@ -388,6 +391,7 @@ Color SdlDisplay::readPixel(int px, int py) {
 }
 
 Ref<Image> SdlDisplay::captureScreen(Group& parent) {
+    if (undrawn_) render();
     SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight);
     if (!surface) return {};
     auto tex = wrapSurface(surface.get());
@@ -434,6 +438,7 @@ bool SdlDisplay::save(DisplayObject& object, const std::string& path, int jpegQu
 }
 
 bool SdlDisplay::saveScreen(const std::string& path, int jpegQuality) {
+    if (undrawn_) render();
     SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight);
     return surface && writeImage(surface.get(), path, jpegQuality);
 }

@@ -50,6 +50,7 @@ public:
     int textureHeight(const Texture& t) const override { return t.height(); }
 
     void render() override;
+    void skipRender() override { undrawn_ = true; }
     Ref<Image> captureScreen(Group& parent) override;
     bool save(DisplayObject& object, const std::string& path, int jpegQuality = 90) override;
     bool saveScreen(const std::string& path, int jpegQuality = 90) override;
@@ -112,6 +113,7 @@ private:
     std::shared_ptr<Group> stage_, system_;
     std::map<std::string, CachedTexture> textures_;
     std::set<std::string> reported_;
+    bool undrawn_ = false;  // the last frame was skipped: draw before the screen is read
 };
 
 // Makes the display for the engine: a window unless options.headless.

@@ -2,6 +2,10 @@
 
 namespace plat {
 
+namespace {
+std::uint64_t serials = 0;  // textures are made on the frame thread only
+}  // namespace
+
 void TextureRegistry::releaseAll() {
     for (Texture* t : live_) t->release();
     live_.clear();
@@ -17,7 +21,7 @@ double TextureRegistry::bytesInUse() const {
 }
 
 Texture::Texture(SDL_Texture* texture, int width, int height, std::shared_ptr<TextureRegistry> registry)
-    : texture_(texture), width_(width), height_(height), registry_(std::move(registry)) {
+    : texture_(texture), serial_(++serials), width_(width), height_(height), registry_(std::move(registry)) {
     if (registry_ && registry_->alive()) {
         registry_->live_.insert(this);
     } else {

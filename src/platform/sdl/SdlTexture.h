@@ -4,6 +4,7 @@
 // even when game code still holds an image sheet.
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 
@@ -33,6 +34,9 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     SDL_Texture* sdl() const { return texture_; }
+    // Unique for the life of the process, unlike the address: caches of
+    // derived pixels are keyed by it.
+    std::uint64_t serial() const { return serial_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // Texts: pixels per content unit the raster was made at.
@@ -42,6 +46,7 @@ private:
     friend class TextureRegistry;
     void release();
     SDL_Texture* texture_;
+    std::uint64_t serial_;
     int width_, height_;
     std::shared_ptr<TextureRegistry> registry_;
 };

@@ -91,12 +91,16 @@ void HouseAdNetwork::showInterstitial() {
         if (key.phase == KeyPhase::Up) close();
         return true;
     });
+    // A phone's interstitial takes over the screen and suspends the app
+    // until it is closed; the house ad does the same.
+    events_.injectSystem(SystemEvent::ApplicationSuspend);
     report("displayed");
 }
 
 void HouseAdNetwork::close() {
     if (!layer_) return;
     takeOff();
+    events_.injectSystem(SystemEvent::ApplicationResume);
     report("closed");
 }
 

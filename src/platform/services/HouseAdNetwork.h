@@ -3,7 +3,8 @@
 // games. Loading picks one at once; showing covers the screen, in the
 // display's system layer, with the banner on a dark backdrop and a close
 // control, and blocks every touch below; the back key closes it too, as on a
-// phone. It reports "init", "loaded",
+// phone. As a phone's interstitial does, it suspends the application while it
+// is up and resumes it when it closes. It reports "init", "loaded",
 // "displayed" and "closed" on the next frame boundary, as a real network
 // reports from the background.
 #include <memory>

@@ -1,6 +1,7 @@
 #include "platform/services/LocalFiles.h"
 
-#include <fcntl.h>
+#include "platform/services/DiskFile.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,38 +34,21 @@ std::string makeTempDir() {
     return withSlash(pattern);
 }
 
-bool writeAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncDirectoryOf(const std::string& file) {
-    std::string dir = fs::path(file).parent_path().string();
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+// Makes the directory when missing and gives it back, for the claim.
+const std::string& makeDocumentsDir(const std::string& dir) {
+    std::error_code ec;
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (ec) std::fprintf(stderr, "cannot create the documents directory %s: %s\n", dir.c_str(), ec.message().c_str());
+    return dir;
 }
 
 }  // namespace
 
 LocalFiles::LocalFiles(std::string documentsDir, std::string resourceDir)
-    : documents_(withSlash(std::move(documentsDir))), temporary_(makeTempDir()), resources_(withSlash(std::move(resourceDir))) {
-    std::error_code ec;
-    if (!documents_.empty()) fs::create_directories(documents_, ec);
-    if (ec) std::fprintf(stderr, "cannot create the documents directory %s: %s\n", documents_.c_str(), ec.message().c_str());
-}
+    : documents_(withSlash(std::move(documentsDir))),
+      temporary_(makeTempDir()),
+      resources_(withSlash(std::move(resourceDir))),
+      claim_(makeDocumentsDir(documents_)) {}
 
 LocalFiles::~LocalFiles() {
     // Only the directory this run made is removed.
@@ -92,23 +76,28 @@ std::optional<std::string> LocalFiles::read(const std::string& fullPath) const {
     return std::move(ss).str();
 }
 
-bool LocalFiles::write(const std::string& fullPath, const std::string& data) {
-    const std::string tmp = fullPath + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        std::fprintf(stderr, "cannot write %s: %s\n", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    int err = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(tmp.c_str(), fullPath.c_str()) == 0) {
-        syncDirectoryOf(fullPath);
-        return true;
-    }
-    if (ok) err = errno;
-    std::fprintf(stderr, "cannot write %s: %s\n", fullPath.c_str(), std::strerror(err));
-    ::unlink(tmp.c_str());  // the old file stays as it was
+bool LocalFiles::write(const std::string& fullPath, const std::string& data) { return replace(fullPath, data, {}); }
+
+bool LocalFiles::writeKeepingPrevious(const std::string& fullPath, const std::string& data,
+                                      const std::string& previousPath) {
+    return replace(fullPath, data, previousPath);
+}
+
+bool LocalFiles::replace(const std::string& fullPath, const std::string& data, const std::string& previousPath) {
+    std::string error;
+    if (replaceFile(fullPath, data, {.keepPreviousAs = previousPath}, &error)) return true;
+    std::fprintf(stderr, "cannot write %s: %s\n", fullPath.c_str(), error.c_str());  // the old file stays as it was
+    return false;
+}
+
+ReadResult LocalFiles::readStored(const std::string& fullPath, std::size_t maxBytes) const {
+    return readRegularFile(fullPath, maxBytes);
+}
+
+bool LocalFiles::moveAside(const std::string& fullPath, const std::string& newPath) {
+    std::string error;
+    if (moveFileAside(fullPath, newPath, &error)) return true;
+    std::fprintf(stderr, "cannot move %s aside: %s\n", fullPath.c_str(), error.c_str());
     return false;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Files on the local disk: the documents directory, a private temporary
-// directory for this run (removed at exit) and the asset directory.
+// directory for this run (removed at exit) and the asset directory. Writes
+// go through DiskFile's safe replace; the documents directory is claimed
+// for as long as this object lives.
 #include <string>
 
 #include "platform/Files.h"
+#include "platform/services/FolderClaim.h"
 
 namespace plat {
 
@@ -21,12 +24,20 @@ public:
     bool write(const std::string& fullPath, const std::string& data) override;
     bool exists(const std::string& fullPath) const override;
     bool remove(const std::string& fullPath) override;
+    ReadResult readStored(const std::string& fullPath, std::size_t maxBytes) const override;
+    bool writeKeepingPrevious(const std::string& fullPath, const std::string& data,
+                              const std::string& previousPath) override;
+    bool moveAside(const std::string& fullPath, const std::string& newPath) override;
+    bool documentsShared() const override { return claim_.shared(); }
 
     const std::string& documentsDir() const { return documents_; }
     const std::string& temporaryDir() const { return temporary_; }
 
 private:
+    bool replace(const std::string& fullPath, const std::string& data, const std::string& previousPath);
+
     std::string documents_, temporary_, resources_;
+    FolderClaim claim_;
 };
 
 }  // namespace plat

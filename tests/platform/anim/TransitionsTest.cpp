@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "core/TestEngine.h"
 #include "platform/EngineFixture.h"
@@ -14,6 +15,16 @@ struct EaseCase {
     double t;
     double expected;
 };
+
+// "OutBounceAt85": the curve and the point of it, stable whatever the order.
+std::string easeCaseName(const ::testing::TestParamInfo<EaseCase>& info) {
+    static const char* const names[] = {"Linear",   "InQuad",     "OutQuad", "InOutQuad", "InQuart",
+                                        "OutQuart", "InOutQuart", "InQuint", "OutQuint",  "InOutQuint",
+                                        "OutBack",  "OutBounce",  "ContinuousLoop"};
+    const int e = static_cast<int>(info.param.easing);
+    const std::string curve = e >= 0 && e < 13 ? names[e] : "Easing" + std::to_string(e);
+    return curve + "At" + std::to_string(static_cast<int>(std::lround(info.param.t * 100)));
+}
 
 class EaseTable : public ::testing::TestWithParam<EaseCase> {};
 
@@ -38,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{Easing::OutBounce, 0.85, 7.5625 * std::pow(0.85 - 2.25 / 2.75, 2) + 0.9375},
                       EaseCase{Easing::OutBounce, 0.95, 7.5625 * std::pow(0.95 - 2.625 / 2.75, 2) + 0.984375},
                       EaseCase{Easing::ContinuousLoop, 0.25, 0.5}, EaseCase{Easing::ContinuousLoop, 0.5, 1.0},
-                      EaseCase{Easing::ContinuousLoop, 0.75, 0.5}, EaseCase{Easing::ContinuousLoop, 1.0, 0.0}));
+                      EaseCase{Easing::ContinuousLoop, 0.75, 0.5}, EaseCase{Easing::ContinuousLoop, 1.0, 0.0}),
+    easeCaseName);
 
 TEST(Ease, EveryCurveRunsFromZeroToOneAndClamps) {
     for (int e = 0; e <= static_cast<int>(Easing::OutBounce); ++e) {

@@ -106,6 +106,26 @@ TEST_F(MixerTest, FadeInOptionRisesFromSilenceToTheChannelVolume) {
     EXPECT_NEAR(out[22050], 0.4, kTol);
 }
 
+// A channel names the clip it plays or holds paused, until it ends.
+TEST_F(MixerTest, AChannelNamesItsClipUntilItEnds) {
+    auto clip = mixer->loadSound(constantWav("named.wav", 1000, 0.5));
+    const int ch = mixer->play(clip, opts(6));
+    ASSERT_EQ(ch, 6);
+    EXPECT_NE(mixer->clipOn(6).find("named.wav"), std::string::npos);
+    mixer->pause(6);
+    EXPECT_NE(mixer->clipOn(6).find("named.wav"), std::string::npos);
+    mixer->resume(6);
+    render(*mixer, 1100);
+    mixer->dispatchCompletions();
+    EXPECT_EQ(mixer->clipOn(6), "") << "played to its end";
+    mixer->play(clip, opts(6));
+    mixer->stop(6);
+    EXPECT_EQ(mixer->clipOn(6), "");
+    EXPECT_EQ(mixer->clipOn(7), "");
+    EXPECT_EQ(mixer->clipOn(0), "");
+    EXPECT_EQ(mixer->clipOn(33), "");
+}
+
 TEST_F(MixerTest, ChannelZeroFadesEveryChannel) {
     const int a = playConstant(), b = playConstant();
     mixer->fade(0, 100, 0.1);

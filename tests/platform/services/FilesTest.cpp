@@ -49,11 +49,12 @@ TEST_F(FilesTest, ALeftoverTempFileNeverReplacesTheFile) {
 TEST_F(FilesTest, AFailedWriteKeepsTheOldFile) {
     Files& files = engine->files();
     std::string p = files.path("settings.bin", BaseDir::Documents);
-    ASSERT_TRUE(files.write(p, "good"));
-    fs::create_directory(p + ".tmp");  // the temporary file cannot be made
+    fs::create_directory(p);  // the new file cannot take the place of a directory
+    std::ofstream(p + "/inside") << "good";
     EXPECT_FALSE(files.write(p, "lost"));
-    EXPECT_EQ(files.read(p), "good");
-    fs::remove(p + ".tmp");
+    EXPECT_EQ(files.read(p + "/inside"), "good");
+    for (const auto& entry : fs::directory_iterator(dataDir()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     EXPECT_FALSE(files.write((dataDir() / "no" / "such" / "dir" / "f").string(), "x"));
 }
 

@@ -143,6 +143,34 @@ TEST_F(HouseAdNetworkTest, BackKeyClosesTheAdBeforeTheGameHearsIt) {
     EXPECT_EQ(gameKeys, 1) << "the key is the game's again";
 }
 
+// As a phone's interstitial does, the ad suspends the app while it covers
+// the screen and resumes it when it closes, whichever way it is closed.
+TEST_F(HouseAdNetworkTest, TheAdSuspendsTheAppUntilItCloses) {
+    start();
+    std::vector<std::string> lifecycle;
+    engine->events().addSystemListener(
+        [&](plat::SystemEvent e) { lifecycle.push_back(plat::systemEventName(e)); });
+    startNetwork();
+    step();
+    lifecycle.clear();
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "close control");
+        net->loadInterstitial({});
+        net->showInterstitial();
+        step(3);
+        EXPECT_EQ(lifecycle, std::vector<std::string>{"applicationSuspend"});
+        if (byBackKey) {
+            engine->events().injectKey("back", plat::KeyPhase::Down);
+            engine->events().injectKey("back", plat::KeyPhase::Up);
+        } else {
+            net->close();
+        }
+        step();
+        EXPECT_EQ(lifecycle, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
+        lifecycle.clear();
+    }
+}
+
 TEST_F(HouseAdNetworkTest, WithoutBannersShowsADrawnCard) {
     start(files.path("empty-assets", plat::BaseDir::Resource));
     startNetwork();

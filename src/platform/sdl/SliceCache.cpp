@@ -1,0 +1,138 @@
+#include "platform/sdl/SliceCache.h"
+
+
+namespace plat {
+
+namespace {
+
+constexpr std::uint64_t kIdleFrames = 300;           // ten seconds at 30 frames a second
+constexpr std::uint64_t kSweepEvery = 30;            // frames between sweeps for idle slices
+constexpr std::size_t kMaxBytes = 64u * 1024 * 1024;  // beyond it images draw as they are
+constexpr int kMaxOccurrences = 512;
+constexpr std::uint64_t kSettleFrames = 30;          // a size held this long gets its slice
+
+}  // namespace
+
+std::size_t SliceCache::KeyHash::operator()(const Key& k) const {
+    // Every field mixed in turn (a splitmix step each), so keys that differ
+    // in one field only still spread over the whole range.
+    std::uint64_t h = k.serial;
+    auto mix = [&h](std::uint64_t v) {
+        h += v + 0x9e3779b97f4a7c15ull;
+        h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+        h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+        h ^= h >> 31;
+    };
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.occurrence, (k.flipX ? 1 : 0) | (k.flipY ? 2 : 0)}) {
+        mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)));
+    }
+    return static_cast<std::size_t>(h);
+}
+
+SliceCache::SliceCache(SDL_Renderer* renderer) : renderer_(renderer) { slices_.reserve(256); }
+
+SliceCache::~SliceCache() {
+    for (auto& [key, slice] : slices_) {
+        if (slice.texture) SDL_DestroyTexture(slice.texture);
+    }
+}
+
+void SliceCache::beginFrame() {
+    ++frame_;
+    if (frame_ % kSweepEvery != 0) return;
+    for (auto it = slices_.begin(); it != slices_.end();) {
+        if (it->second.lastFrame + kIdleFrames < frame_) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                bytes_ -= 4u * static_cast<std::size_t>(it->first.w) * static_cast<std::size_t>(it->first.h);
+            }
+            it = slices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SliceCache::Use SliceCache::take(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
+                                 std::uint64_t state) {
+    Use use;
+    if (w <= 0 || h <= 0) return use;
+    Key key{tex.serial(), src.x, src.y, src.w, src.h, w, h, flipX, flipY, 0};
+    // The n-th draw of the same region at the same size in a frame takes the
+    // n-th slice, so draws that differ in tint never share one.
+    auto it = slices_.find(key);
+    while (key.occurrence < kMaxOccurrences && (it != slices_.end() ? it->second.lastFrame == frame_ : waitedThisFrame(key))) {
+        ++key.occurrence;
+        it = slices_.find(key);
+    }
+    if (it == slices_.end()) {
+        // A slice is made only for a size held for a second, not for every
+        // step of a scale tween; until then a fixed table counts the frames.
+        const std::size_t hash = KeyHash{}(key);
+        Waiting& run = waiting_[hash % kWaitingSlots];
+        if (run.hash != hash || run.frame + 1 < frame_) run.since = frame_;  // a new run of frames
+        run.hash = hash;
+        run.frame = frame_;
+        if (frame_ - run.since < kSettleFrames) {
+            use.unsettled = true;
+            return use;
+        }
+        const bool asItIs = key.occurrence == 0 && !flipX && !flipY && src.x == 0 && src.y == 0 &&
+                            src.w == tex.width() && src.h == tex.height() && w == tex.width() && h == tex.height();
+        Slice slice;
+        if (!asItIs) {
+            const std::size_t size = 4u * static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+            if (bytes_ + size > kMaxBytes) return use;
+            slice.texture = make(tex, src, w, h, flipX, flipY);
+            if (!slice.texture) return use;
+            bytes_ += size;
+            use.madeNew = true;
+        }
+        it = slices_.emplace(key, slice).first;
+    } else if (it->second.lastFrame == frame_) {
+        return use;  // more occurrences than the cache keeps
+    }
+    Slice& s = it->second;
+    s.lastFrame = frame_;
+    use.texture = s.texture ? s.texture : tex.sdl();
+    use.stateChanged = !s.stateKnown || s.state != state;
+    s.state = state;
+    s.stateKnown = true;
+    return use;
+}
+
+bool SliceCache::waitedThisFrame(const Key& key) const {
+    const std::size_t hash = KeyHash{}(key);
+    const Waiting& run = waiting_[hash % kWaitingSlots];
+    return run.hash == hash && run.frame == frame_;
+}
+
+SDL_Texture* SliceCache::make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY) {
+    SDL_Texture* original = tex.sdl();
+    SDL_Texture* slice = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!slice) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, slice);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The pixels themselves, scaled with the original's filter: no tint, no blending.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(original, &mode);
+    SDL_GetTextureColorMod(original, &r, &g, &b);
+    SDL_GetTextureAlphaMod(original, &a);
+    SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(original, 255, 255, 255);
+    SDL_SetTextureAlphaMod(original, 255);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(renderer_, original, &src, nullptr, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(original, mode);
+    SDL_SetTextureColorMod(original, r, g, b);
+    SDL_SetTextureAlphaMod(original, a);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(slice, SDL_BLENDMODE_BLEND);
+    return slice;
+}
+
+}  // namespace plat

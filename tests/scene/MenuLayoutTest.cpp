@@ -1,0 +1,310 @@
+// Where every element of the menu screens stands once the screen has
+// settled, read from the live display objects: one table per screen, on a
+// phone (480 x 853) and, where the screen changes with the device, a tablet
+// (480 x 640).
+#include <string>
+#include <vector>
+
+#include "LayoutTable.h"
+#include "MenuFixture.h"
+#include "game/BoardLayouts.h"
+
+namespace {
+
+using layout::At;
+using layout::Row;
+
+constexpr double PHONE_H = 853, TABLET_H = 640;
+
+class MenuLayoutTest : public MenuFixture {
+protected:
+    const plat::DisplayObject& view() const { return *storyboard->getCurrentScene()->view; }
+    const plat::DisplayObject& overlayView(const char* name) const { return *storyboard->getScene(name)->view; }
+    void onTablet() { start(768, 1024); }
+    void settleOn(const char* scene) {
+        go(scene);
+        frames(20);
+    }
+    // The scroll hint: a back button turned to point down, at the bottom
+    // centre 40 above the edge, bobbing 10 down from there.
+    void expectScrollHint() const {
+        const plat::DisplayObject* arrow = layout::find(view(), "back64", 1);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_DOUBLE_EQ(arrow->rotation, -90);
+        const plat::Bounds b = arrow->contentBounds();
+        EXPECT_NEAR((b.xMin + b.xMax) / 2, 240, 0.5);
+        EXPECT_GE((b.yMin + b.yMax) / 2, PHONE_H - 40 - 0.5);
+        EXPECT_LE((b.yMin + b.yMax) / 2, PHONE_H - 40 + 10 + 2);
+    }
+    void showModal(const char* overlay, const char* parent) {
+        storyboard->showOverlay(overlay, {.effect = "fade", .time = 100, .isModal = true, .modalParentName = parent});
+        ASSERT_TRUE(waitForOverlay(overlay));
+        frames(5);
+    }
+};
+
+TEST_F(MenuLayoutTest, BoardList) {
+    settleOn("scene.Select");
+    // The header is as high as the back button's lower edge (72) + 20.
+    layout::expectLayout(view(), {
+        Row{.shows = "back64", .x = 40, .y = 40},
+        Row{.shows = "SELECT BOARD", .x = 240, .y = 20, .fontSize = 30},
+        Row{.shows = "All Boards Have Single Peg Solutions", .x = 240, .y = 45, .fontSize = 16},
+        Row{.shows = "From All Starting Positions", .x = 240, .y = 60, .fontSize = 16},
+        Row{.shows = "images/background.jpg", .x = 240, .y = 92, .w = 480, .h = PHONE_H, .at = At::Bottom, .nth = 1},
+        // The header spacer, then the first two board rows, 120 high each.
+        Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 46, .w = 480, .h = 92, .alpha = 0.3},
+        Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 152, .w = 480, .h = 120, .alpha = 0.3, .nth = 1},
+        Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 272, .w = 480, .h = 120, .alpha = 0.3, .nth = 2},
+        // The first board row, centred at y = 152.
+        Row{.shows = "layout 1", .x = 64, .y = 152, .w = 128, .h = 112},
+        Row{.shows = BoardLayouts::all()[0].name, .x = 134, .y = 152 - 36, .fontSize = 18, .at = At::Left},
+        Row{.shows = "10", .x = 134, .y = 152 + 12, .fontSize = 48, .at = At::Left},
+        Row{.shows = "BEST:", .x = 214, .y = 152, .fontSize = 16, .at = At::Left},
+        Row{.shows = "? left", .x = 264, .y = 152, .fontSize = 16, .at = At::Left},
+        Row{.shows = "? moves", .x = 264, .y = 172, .fontSize = 16, .at = At::Left},
+        Row{.shows = "? seconds", .x = 264, .y = 192, .fontSize = 16, .at = At::Left},
+        Row{.shows = "threestar0", .x = 470, .y = 182, .at = At::Right},
+        // The second row, 120 further down, with the second thumbnail.
+        Row{.shows = "layout 2", .x = 64, .y = 272, .w = 128, .h = 112},
+        Row{.shows = "threestar0", .x = 470, .y = 302, .at = At::Right, .nth = 1},
+    });
+    expectScrollHint();
+    layout::expectBackdrop(view(), 0.05);
+}
+
+TEST_F(MenuLayoutTest, Options) {
+    struct Screen {
+        int pixelW, pixelH;
+        double h, rowGap;
+    };
+    for (const Screen& s : {Screen{540, 960, PHONE_H, 60}, Screen{768, 1024, TABLET_H, 52}}) {
+        SCOPED_TRACE(s.h);
+        if (s.pixelW != 540) onTablet();
+        settleOn("scene.Options");
+        layout::expectLayout(view(), {
+            Row{.shows = "OPTIONS", .x = 240, .fontSize = 36},
+            Row{.shows = "SOUND / MUSIC", .x = 240, .fontSize = 30},
+            Row{.shows = "STARTING POSITION", .x = 240, .fontSize = 30},
+            Row{.shows = "IN-GAME DISPLAYS", .x = 240, .fontSize = 30},
+            Row{.shows = "WOOD STAIN", .x = 240, .fontSize = 30},
+            Row{.shows = "HIGH SCORES", .x = 240, .fontSize = 30},
+            // Rows 2 to 4, centred, 100, 84 and 76 apart; defaults selected.
+            Row{.shows = "startChoose64", .x = 140, .alpha = 0.4},
+            Row{.shows = "startDefault64", .x = 240, .alpha = 1},
+            Row{.shows = "startRandom64", .x = 340, .alpha = 0.4},
+            Row{.shows = "wantDrawHelp64", .x = 72, .alpha = 1},
+            Row{.shows = "wantDrawTime64", .x = 156, .alpha = 1},
+            Row{.shows = "wantDrawMoves64", .x = 240, .alpha = 1},
+            Row{.shows = "wantDrawStars64", .x = 324, .alpha = 1},
+            Row{.shows = "wantDrawNums64", .x = 408, .alpha = 0.4},
+            Row{.shows = "blank64", .x = 50, .w = 64, .h = 64},
+            Row{.shows = "blank64", .x = 126, .nth = 1},
+            Row{.shows = "blank64", .x = 202, .nth = 2},
+            Row{.shows = "blank64", .x = 278, .nth = 3},
+            Row{.shows = "blank64", .x = 354, .nth = 4},
+            Row{.shows = "palette64", .x = 430, .w = 64, .h = 64},
+            Row{.shows = "rect 58x58", .x = 50, .w = 58, .h = 58},
+            Row{.shows = "rect 58x58", .x = 430, .nth = 5},
+            Row{.shows = "images/buttonInfo.png", .w = 125, .h = 61},
+            Row{.shows = "back64", .x = 40, .y = s.h - 40},
+            Row{.shows = "sound64", .alpha = 1},
+            Row{.shows = "music64", .alpha = 1},
+        });
+        // Each row of buttons stands a fixed gap below the text above it. On
+        // the tablet the rows at that gap would run into the back button, so
+        // they close up evenly until the last label ends 8 above it.
+        const std::vector<std::pair<std::string, std::string>> rows = {
+            {"OPTIONS", "sound64"},
+            {"SOUND / MUSIC", "startChoose64"},
+            {"STARTING POSITION", "wantDrawHelp64"},
+            {"IN-GAME DISPLAYS", "blank64"},
+            {"WOOD STAIN", "stats128x64"},
+        };
+        std::vector<double> gaps;
+        for (const auto& [above, button] : rows) {
+            const plat::DisplayObject* text = layout::find(view(), above);
+            const plat::DisplayObject* row = layout::find(view(), button);
+            ASSERT_TRUE(text && row) << button;
+            const plat::Bounds b = row->contentBounds();
+            gaps.push_back((b.yMin + b.yMax) / 2 - text->contentBounds().yMax);
+        }
+        for (double gap : gaps) {
+            if (s.h == PHONE_H) {
+                EXPECT_NEAR(gap, 60, 0.5);
+            } else {
+                EXPECT_NEAR(gap, gaps.front(), 1e-6);
+                EXPECT_LT(gap, 52);
+            }
+        }
+        if (s.h == TABLET_H) {
+            const plat::DisplayObject* last = layout::find(view(), "HIGH SCORES");
+            ASSERT_NE(last, nullptr);
+            EXPECT_NEAR(last->contentBounds().yMax, TABLET_H - 8 - 64 - 8, 0.5);
+        }
+        // Swatch 2 is the default tint: the background's mean colour times it.
+        auto* swatch = dynamic_cast<const plat::Rect*>(layout::find(view(), "rect 58x58", 1));
+        ASSERT_NE(swatch, nullptr);
+        EXPECT_NEAR(swatch->fill.r, 144.0 / 255 * 0.96, 1e-4);
+        EXPECT_NEAR(swatch->fill.g, 132.0 / 255 * 0.85, 1e-4);
+        EXPECT_NEAR(swatch->fill.b, 116.0 / 255 * 0.6, 1e-4);
+        // The copyright line: size 16, alpha 0.5, centred between the back
+        // button and its mirror image, wrapped to the room between, less 20.
+        const plat::DisplayObject* back = layout::find(view(), "back64");
+        ASSERT_NE(back, nullptr);
+        const auto* copyright = dynamic_cast<const plat::Text*>(layout::find(view(), "© 2026 Tallowreed Games. All rights reserved."));
+        ASSERT_NE(copyright, nullptr);
+        EXPECT_DOUBLE_EQ(copyright->fontSize(), 16);
+        EXPECT_DOUBLE_EQ(copyright->alpha, 0.5);
+        EXPECT_DOUBLE_EQ(copyright->wrapWidth(), 480 - 2 * back->contentBounds().xMax - 20);
+        layout::expectBackdrop(view(), 0.05);
+    }
+}
+
+TEST_F(MenuLayoutTest, Palette) {
+    settleOn("scene.Options");
+    tapOn(layout::find(view(), "palette64"));
+    ASSERT_TRUE(waitForOverlay("dialog.Palette"));
+    frames(5);
+    const double cy = PHONE_H / 2;
+    // Opened on the default tint (0.96, 0.85, 0.6): hue 125/3, saturation
+    // 0.375, value 0.96.
+    layout::expectLayout(overlayView("dialog.Palette"), {
+        Row{.shows = "rect 240x460", .x = 240, .y = cy},
+        Row{.shows = "rect 230x450", .x = 240, .y = cy},
+        Row{.shows = "PALETTE", .fontSize = 34},
+        Row{.shows = "PALETTE", .x = 240, .y = cy - 185, .whole = true},
+        Row{.shows = "close64", .x = 240, .y = cy + 190, .w = 32, .h = 32},
+        Row{.shows = "garage_palette", .x = 240, .y = cy, .w = 120, .h = 312, .alpha = 0.5},
+        Row{.shows = "rect 118x278", .x = 240, .y = cy - 16, .alpha = 1 - 0.96},
+        Row{.shows = "garage_thumbhs", .x = 180 + 0.625 * 120, .y = cy - 156 + 125.0 / 3 / 360 * 280},
+        Row{.shows = "garage_thumbv", .x = 180 + 0.96 * 120, .y = cy + 156 - 16},
+    });
+    const plat::DisplayObject* outer = layout::find(overlayView("dialog.Palette"), "rect 240x460");
+    ASSERT_TRUE(outer && outer->parent());
+    EXPECT_DOUBLE_EQ(outer->parent()->alpha, 0.95);
+}
+
+TEST_F(MenuLayoutTest, InfoAndKeypad) {
+    struct Screen {
+        int pixelW, pixelH;
+        double h, first, pitch;
+    };
+    for (const Screen& s : {Screen{540, 960, PHONE_H, 150, 80}, Screen{768, 1024, TABLET_H, 130, 70}}) {
+        SCOPED_TRACE(s.h);
+        if (s.pixelW != 540) onTablet();
+        settleOn("scene.Info");
+        const double rate = s.first + 2.5 * s.pitch, version = rate + 3 * s.pitch;
+        layout::expectLayout(view(), {
+            Row{.shows = "INFO", .x = 240, .y = 36, .fontSize = 36},
+            Row{.shows = "stats128x64", .x = 240, .y = s.first},
+            Row{.shows = "scoring128x48", .x = 240, .y = s.first + s.pitch},
+            Row{.shows = "LIKE THIS GAME?  RATE IT!", .x = 40, .y = rate, .fontSize = 30, .at = At::Left},
+            Row{.shows = "rate64", .x = 410, .y = rate},
+            Row{.shows = "CHECK OUT OUR OTHER GAMES!", .x = 40, .y = rate + s.pitch, .fontSize = 30, .at = At::Left},
+            Row{.shows = "moregames64", .x = 410, .y = rate + s.pitch},
+            Row{.shows = "CONTACT US:", .x = 40, .y = rate + 2 * s.pitch, .fontSize = 30, .at = At::Left},
+            Row{.shows = "facebook64", .x = 270, .y = rate + 2 * s.pitch},
+            Row{.shows = "email64", .x = 340, .y = rate + 2 * s.pitch},
+            Row{.shows = "twitter64", .x = 410, .y = rate + 2 * s.pitch},
+            Row{.shows = "Version: 1.1.2d", .x = 240, .y = version, .alpha = 0.5, .fontSize = 16},
+            Row{.shows = "© 2026 Tallowreed Games. All rights reserved.", .y = version + 20, .alpha = 0.5, .fontSize = 16},
+            Row{.shows = "Music: \"Meadow Pegs\" by Zadudivo - zadudivo.example", .y = version + 40, .alpha = 0.5,
+                .fontSize = 16},
+            Row{.shows = "back64", .x = 40, .y = s.h - 40},
+        });
+        layout::expectBackdrop(view(), 0.05);
+
+        showModal("dialog.CodeEntry", "scene.Info");
+        const double cy = s.h / 2;
+        const plat::DisplayObject& keypad = overlayView("dialog.CodeEntry");
+        layout::expectLayout(keypad, {
+            Row{.shows = "rect 280x400", .x = 240, .y = cy},
+            Row{.shows = "rect 270x390", .x = 240, .y = cy},
+            Row{.shows = "KEYPAD", .fontSize = 34},
+            Row{.shows = "KEYPAD", .x = 240, .y = cy - 165, .whole = true},
+            Row{.shows = "close64", .x = 240, .y = cy + 155, .w = 32, .h = 32},
+        });
+        // Twelve keys of radius 25 in reading order: 3 columns 70 apart, 4
+        // rows 60 apart, centred; each label a size-34 shadow text on its key.
+        // Under the frame, a black veil over the whole screen; the frame at 0.95.
+        const plat::DisplayObject* box = layout::find(keypad, "rect 280x400");
+        ASSERT_TRUE(box && box->parent());
+        EXPECT_DOUBLE_EQ(box->parent()->alpha, 0.95);
+        const plat::DisplayObject* veil = box->parent()->child(0);
+        ASSERT_NE(veil, nullptr);
+        layout::expectPlaced(*veil, Row{.x = 240, .y = cy, .w = 480, .h = s.h, .alpha = 0.5});
+        const char* labels[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
+        for (int k = 0; k < 12; ++k) {
+            SCOPED_TRACE(labels[k]);
+            const double x = 240 + 70.0 * (k % 3 - 1), y = cy + 60.0 * (k / 3 - 1.5);
+            layout::expectLayout(keypad, {
+                Row{.shows = "circle 25", .x = x, .y = y, .alpha = 0.5, .nth = k},
+                Row{.shows = labels[k], .fontSize = 34},
+            });
+            const plat::DisplayObject* label = layout::find(keypad, labels[k]);
+            ASSERT_TRUE(label && label->parent());
+            layout::expectPlaced(*label->parent(), Row{.x = x, .y = y});
+        }
+        storyboard->hideOverlay({.effect = "fade", .time = 10});
+        frames(5);
+    }
+}
+
+TEST_F(MenuLayoutTest, Statistics) {
+    settleOn("scene.Stats");
+    // Headers on the builder's first line at 120, then a 4-high rule, then
+    // a line for each board every 26 units from 148.
+    std::vector<Row> rows = {
+        Row{.shows = "STATS", .x = 240, .y = 32, .fontSize = 36},
+        Row{.shows = "BOARD", .x = 20, .y = 120, .fontSize = 20, .at = At::Left},
+        Row{.shows = "#GAMES", .x = 200, .y = 120, .fontSize = 20, .at = At::Right},
+        Row{.shows = "PEGS", .x = 280, .y = 120, .fontSize = 20, .at = At::Right},
+        Row{.shows = "MOVES", .x = 390, .y = 120, .fontSize = 20, .at = At::Right},
+        Row{.shows = "TIME", .x = 460, .y = 120, .fontSize = 20, .at = At::Right},
+        Row{.shows = "rect 440x4", .x = 240, .y = 120 + 11 + 4, .alpha = 0.25},
+        Row{.shows = "back64", .x = 40, .y = PHONE_H - 40},
+        Row{.shows = "reset96x48", .x = 480 - 54, .y = PHONE_H - 40},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const double y = 148 + 26.0 * i;
+        rows.push_back(Row{.shows = "0", .x = 200, .y = y, .fontSize = 20, .at = At::Right, .nth = i});
+        rows.push_back(Row{.shows = "threestar0", .x = 300, .y = y, .scale = 0.5, .nth = i});
+        rows.push_back(Row{.shows = "rect 420x2", .x = 250, .y = y + 11 + 2, .alpha = 0.25, .nth = i});
+    }
+    layout::expectLayout(view(), rows);
+    const plat::DisplayObject* name = layout::find(view(), "EX HRGLS 10");
+    ASSERT_NE(name, nullptr);
+    layout::expectPlaced(*name, Row{.x = 20, .y = 148, .at = At::Left});
+    expectScrollHint();
+    layout::expectBackdrop(view(), 0.05);
+}
+
+TEST_F(MenuLayoutTest, MoreGames) {
+    struct Screen {
+        int pixelW, pixelH;
+        double h, w, bh, pitch;
+    };
+    for (const Screen& s : {Screen{540, 960, PHONE_H, 400, 150, 170}, Screen{768, 1024, TABLET_H, 320, 120, 140}}) {
+        SCOPED_TRACE(s.h);
+        if (s.pixelW != 540) onTablet();
+        settleOn("scene.MoreGames");
+        std::vector<Row> rows = {
+            Row{.shows = "TRY THESE GAMES TOO!", .x = 240, .y = 36, .fontSize = 36},
+            Row{.shows = "back64", .x = 40, .y = s.h - 40},
+        };
+        std::vector<const plat::DisplayObject*> banners;
+        const auto& group = static_cast<const plat::Group&>(*layout::find(view(), "TRY THESE GAMES TOO!")->parent());
+        for (const auto& child : group.children())
+            if (layout::shows(*child).rfind("promo/hads/", 0) == 0) banners.push_back(child.get());
+        ASSERT_EQ(banners.size(), 11u);
+        for (size_t i = 0; i < banners.size(); ++i) {
+            SCOPED_TRACE(i);
+            layout::expectPlaced(*banners[i], Row{.x = 240, .y = 135 + s.pitch * static_cast<double>(i), .w = s.w, .h = s.bh});
+        }
+        layout::expectLayout(view(), rows);
+        layout::expectBackdrop(view(), 0.1);
+    }
+}
+
+}  // namespace
