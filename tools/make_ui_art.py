@@ -275,6 +275,19 @@ def g_nums(m):
     m.text(32, 33, "123", 24)
 
 
+def g_practice(m):
+    """A mortarboard: practice with the solver's aids."""
+    m.poly([(32, 14), (55, 24), (32, 34), (9, 24)])
+    m.poly([(19, 30), (45, 30), (45, 41), (32, 46), (19, 41)])
+    m.line([(51, 26), (51, 40)], 2.4)
+    m.circle(51, 42, 3.2)
+
+
+def g_hint(m):
+    m.ring(32, 32, 17, 3.4)
+    m.text(32, 33, "?", 27)
+
+
 def g_moregames(m):
     m.rrect(15, 15, 30, 30, 4)
     m.rrect(34, 15, 49, 30, 4)
@@ -641,6 +654,8 @@ def frame_table():
     t.append(("info64", 64, 64, icon("info64", g_info)))
     t.append(("slash64", 64, 64, slash64))
     t.append(("share64", 64, 64, icon("share64", g_share)))
+    t.append(("wantPractice64", 64, 64, icon("wantPractice64", g_practice)))
+    t.append(("hint64", 64, 64, icon("hint64", g_hint)))
     return t
 
 

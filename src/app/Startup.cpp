@@ -95,9 +95,11 @@ void Startup::onSystemEvent(plat::SystemEvent event) {
             break;
         case plat::SystemEvent::ApplicationExit:
             if (PAU) PAU->exitApp();
+            if (Game) Game->saveProgress();
             break;
         case plat::SystemEvent::ApplicationSuspend:
             if (PAU) PAU->pauseApp();
+            if (Game) Game->saveProgress();  // the app may be closed without warning now
             break;
         case plat::SystemEvent::ApplicationResume:
             if (PAU) PAU->resumeApp();

@@ -11,6 +11,8 @@ struct PlayData {
     int ticks = 0;             // the game's time in frames
     bool didFinish = false;    // true once no jump is left
     bool hasBeenRecorded = false;
+    int startHole = 0;         // the hole left empty at the start, once known
+    bool practice = false;     // played with the practice aids: counted, never a record
     // Set by the statistics when the game is recorded.
     bool isBestScore = false;
     bool isBestMoves = false;

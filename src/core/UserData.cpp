@@ -153,6 +153,8 @@ void UserData::recordStats(PlayData& p) {
 
     StatsRecord& r = data->stats[p.layout];
     addOne(r.games);
+    // A practice game is played, but the aids make its result no record.
+    if (p.practice) return;
     if (r.bestScore == 0 || p.score < r.bestScore) {
         r.bestScore = p.score;
         r.bestTicks = p.ticks;

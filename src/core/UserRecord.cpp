@@ -104,6 +104,7 @@ UserRecord UserRecord::fromJson(const json& s, const UserRecord& d) {
     r.wantDrawMoves = toBool(member(s, "wantDrawMoves"), d.wantDrawMoves);
     r.wantDrawStars = toBool(member(s, "wantDrawStars"), d.wantDrawStars);
     r.wantDrawNums = toBool(member(s, "wantDrawNums"), d.wantDrawNums);
+    r.wantPractice = toBool(member(s, "wantPractice"), d.wantPractice);
     r.achieves = toInts(member(s, "achieves"), d.achieves);
     r.stats = toStatsTable(member(s, "stats"), d.stats);
     r.keepInRange(d);
@@ -169,6 +170,7 @@ ordered_json UserRecord::toJson() const {
     j["wantDrawMoves"] = wantDrawMoves;
     j["wantDrawStars"] = wantDrawStars;
     j["wantDrawNums"] = wantDrawNums;
+    j["wantPractice"] = wantPractice;
     j["achieves"] = achieves;
     j["stats"] = statsToJson(stats);
     return j;

@@ -36,6 +36,7 @@ struct UserRecord {
     bool wantDrawMoves = true;
     bool wantDrawStars = true;
     bool wantDrawNums = false;
+    bool wantPractice = false;  // the solver's aids during play; such games set no records
     std::array<int, 10> achieves{};
     StatsTable stats;  // one record per board of the catalogue
 

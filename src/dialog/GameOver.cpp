@@ -9,6 +9,8 @@
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/BoardLayouts.h"
+#include "game/ParTable.h"
 #include "game/PlayDataJson.h"
 #include "platform/Engine.h"
 
@@ -22,6 +24,10 @@ constexpr double kRecordSize = 28, kRecordPitch = 30, kRecordsBelowScore = 72;
 constexpr double kButtonsAboveBottom = 140, kButtonPitch = 80;
 constexpr double kSettingsSize = 32, kSettingsBelowRedo = 6;
 constexpr double kThumbInset = 16;  // left of a quarter of the screen width; below the centre
+// Practice games: under the settings text, the replay button and after it
+// the line that says so.
+constexpr double kPracticeY = 150, kPracticeSize = 24, kPracticeTextGap = 40;
+constexpr double kReplayScale = 0.5;
 
 // Award badges: glow and badge sizes, and their place beside their line.
 constexpr double kScoreGlow = 160, kScoreBadge = 96, kScoreBadgeGap = 44, kScoreBadgeRise = 10;
@@ -88,6 +94,54 @@ void GameOver::createScene(const SceneEvent& event) {
     startTahdah();
     createButtons(*p);
     createSettingsText(*p);
+    if (playData_.practice) createPractice(*p);
+}
+
+// The game's aids make its result no record: the overlay says so, gives the
+// par of the start and offers a line that plays to it.
+void GameOver::createPractice(plat::Group& parent) {
+    const std::optional<int> par = ParTable::par(playData_.layout, playData_.startHole);
+    std::string text = par ? "PRACTICE  PAR " + std::to_string(*par) : std::string("PRACTICE GAME");
+    const bool canReplay = GUI && !ParTable::line(playData_.layout, playData_.startHole).empty();
+    practiceText_ = newLeftText(parent, text, kPracticeSize, kTextLeft + (canReplay ? kPracticeTextGap : 0), kPracticeY);
+    if (!canReplay) return;
+    replayButton_ = GUI->makeButton(parent, "play64", kTextLeft + kPracticeTextGap / 2, kPracticeY,
+                                    [this](const plat::TouchEvent&) { onReplayPress(); });
+    if (Button* b = replayButton_.get()) {
+        b->baseScale = kReplayScale;
+        b->pressScale = kReplayScale + 0.05;
+        if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = kReplayScale;
+    }
+}
+
+void GameOver::onReplayPress() {
+    const BoardLayout* layout = BoardLayouts::byKey(playData_.layout);
+    plat::Engine* e = plat::engine();
+    plat::Group* p = panel_ ? panel_->panel.get() : nullptr;
+    if (replay_ || leaving_ || !layout || !e || !p || !view) return;
+    trace("OVR", "onReplayPress");
+    if (plat::Group* t = thumbnail_.get()) t->isVisible = false;
+    replay_ = std::make_unique<ParReplay>(*p, panel_->area.width / 4 - kThumbInset, kThumbInset, THUMB_HEIGHT, *layout,
+                                          playData_.startHole, ParTable::line(playData_.layout, playData_.startHole));
+    const ScreenArea& a = panel_->area;
+    replayCatcher_ = e->display().newRect(*view, a.centerX, a.centerY, a.width, a.height);
+    replayCatcher_->isVisible = false;
+    replayCatcher_->isHitTestable = true;
+    replayCatcher_->onTouch = [this](const plat::TouchEvent& t) {
+        if (t.phase == plat::TouchPhase::Began) endReplay();
+        return true;
+    };
+}
+
+void GameOver::endReplay() {
+    if (!replay_) return;
+    replay_.reset();
+    if (plat::Rect* r = replayCatcher_.get()) {
+        r->onTouch = nullptr;
+        r->removeSelf();
+    }
+    replayCatcher_.reset();
+    if (plat::Group* t = thumbnail_.get()) t->isVisible = true;
 }
 
 void GameOver::createScore(plat::Group& parent) {
@@ -253,6 +307,7 @@ void GameOver::createThumbnail(plat::Group& parent) {
 // Each glow turns a degree a frame and pulses by a tenth of its size.
 void GameOver::onFrame() {
     ++frame_;
+    if (replay_) replay_->update();
     const double turn = frame_ % 360;
     const double pulse = 0.1 * std::sin(0.05 * frame_);
     struct Motion {
@@ -278,6 +333,10 @@ void GameOver::exitScene(const SceneEvent&) {
 void GameOver::destroyScene(const SceneEvent&) {
     trace("OVR", "destroyScene()");
     stopFrames();
+    endReplay();
+    if (GUI) GUI->destroyButton(replayButton_);
+    replayButton_.reset();
+    practiceText_.reset();
     if (plat::Engine* e = plat::engine(); e && tahdahTimer_) e->timers().cancel(tahdahTimer_);
     tahdahTimer_ = 0;
     if (GUI)
@@ -334,6 +393,10 @@ void GameOver::leaveFor(const char* target) {
 }
 
 bool GameOver::onBackKeyPress() {
+    if (replay_) {
+        endReplay();
+        return true;
+    }
     if (leaving_) return true;
     leaving_ = true;
     if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();

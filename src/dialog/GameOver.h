@@ -14,10 +14,11 @@
 
 #include "core/AdDecision.h"
 #include "core/Button.h"
+#include "core/PlayData.h"
 #include "core/Scene.h"
 #include "core/ShadowText.h"
 #include "dialog/DialogPanel.h"
-#include "core/PlayData.h"
+#include "dialog/ParReplay.h"
 #include "platform/DisplayObject.h"
 
 class GameOver : public Scene {
@@ -42,6 +43,10 @@ public:
     void onHomePress();
     // The "Change settings" text: to the options screen.
     void onSettingsTouch();
+    // Practice games: a fewest-moves line replayed in place of the
+    // thumbnail, until a tap or the back key ends it.
+    void onReplayPress();
+    void endReplay();
 
     // --- what the overlay shows (empty Refs for what it did not make) ---
     const PlayData& playData() const { return playData_; }
@@ -59,6 +64,10 @@ public:
     const DialogPanel* panel() const { return panel_.get(); }
     bool isTahdahPending() const { return tahdahTimer_ != 0; }
     int frameCount() const { return frame_; }  // frames since willEnterScene
+    // Practice games only: "PRACTICE GAME" with the par, and the replay.
+    plat::Ref<plat::Text> practiceText() const { return practiceText_; }
+    plat::Ref<Button> replayButton() const { return replayButton_; }
+    const ParReplay* replay() const { return replay_.get(); }
 
     static constexpr const char* NAME = "dialog.GameOver";
     static constexpr const char* CAPTURE_FILE = "endgame.jpg";  // in the temporary directory
@@ -87,6 +96,7 @@ private:
     void createButtons(plat::Group& parent);
     void createSettingsText(plat::Group& parent);
     void createThumbnail(plat::Group& parent);
+    void createPractice(plat::Group& parent);
     void startTahdah();
     void onFrame();
     void stopFrames();
@@ -104,6 +114,10 @@ private:
     Buttons buttons_;
     std::unique_ptr<ShadowText> settingsText_;
     plat::Ref<plat::Group> thumbnail_;
+    plat::Ref<plat::Text> practiceText_;
+    plat::Ref<Button> replayButton_;
+    std::unique_ptr<ParReplay> replay_;
+    plat::Ref<plat::Rect> replayCatcher_;  // a touch anywhere ends the replay
     plat::TimerId tahdahTimer_ = 0;
     plat::ListenerId frameListener_ = 0;
     int frame_ = 0;

@@ -68,7 +68,8 @@ Board::Board(const Params& params)
     : game_(params.game),
       sounds_(params.sounds),
       undo_(params.undo ? params.undo : &UndoState::shared()),
-      tapState_(params.tapState) {
+      tapState_(params.tapState),
+      undoToStart_(params.undoToStart) {
     // The board is always built on the layout it is given, even when the
     // caller forgot setLayout or set another one since.
     const BoardLayout* wanted = params.layout;
@@ -82,7 +83,10 @@ Board::Board(const Params& params)
         for (const auto& [a, b] : data_->uniquePaths) paths_.push_back(params.views->createPath(*this, a, b));
         for (int i = 1; i <= n; ++i) holes_.push_back(params.views->createHole(*this, i, OCCUPIED));
     }
-    if (valid(params.empty)) setPosition(params.empty, EMPTY);
+    if (valid(params.empty)) {
+        setPosition(params.empty, EMPTY);
+        startHole_ = params.empty;
+    }
     undo_->invalidate();
 }
 
@@ -189,9 +193,46 @@ bool Board::performMove(const Move& move) {
     return true;
 }
 
-bool Board::canUndo() const { return undo_->isValid; }
+bool Board::replay(const std::vector<Move>& moves) {
+    for (const Move& m : moves)
+        if (!performMove(m)) return false;
+    // The pegs stand where they landed: no hop is left to play.
+    for (int i = 1; i <= n(); ++i) setHoleValue(i, value(i));
+    return true;
+}
+
+bool Board::canUndo() const { return undoToStart_ ? !moveHistory_.empty() : undo_->isValid; }
+
+// Takes back the last jump of the history; the move count is counted again
+// from what is left, so a chain keeps counting once.
+void Board::undoLastJump() {
+    if (moveHistory_.empty()) return;
+    const Move m = moveHistory_.back();
+    moveHistory_.pop_back();
+    setPosition(m.from, OCCUPIED);
+    setPosition(m.over, OCCUPIED);
+    setPosition(m.to, EMPTY);
+    ndmoves_ = 0;
+    for (std::size_t i = 0; i < moveHistory_.size(); ++i)
+        if (i == 0 || moveHistory_[i - 1].to != moveHistory_[i].from) ++ndmoves_;
+    if (game_) game_->setPlayMoves(ndmoves_);
+    undo_->invalidate();
+    updateGameScore();
+}
+
+void Board::showHint(const Move& move) {
+    concealHoleEffects();
+    tapState_ = TapState::ChoosePeg;
+    if (HoleView* h = hole(move.from)) h->revealGlow();
+    if (HoleView* h = hole(move.to)) h->revealQuestion();
+    hintShown_ = true;
+}
 
 void Board::undo() {
+    if (undoToStart_) {
+        undoLastJump();
+        return;
+    }
     // A snapshot that does not fit this board is dropped whole: restoring its
     // counts without its positions would leave counts from another game.
     if (undo_->isValid && undo_->positions.size() == positions_.size()) {
@@ -240,6 +281,10 @@ void Board::createVictoryStars(StarBurstFactory& stars, int nstars) const {
 // ---- taps ----
 
 void Board::handleTap(int index) {
+    if (hintShown_) {
+        hintShown_ = false;
+        concealHoleEffects();
+    }
     switch (tapState_) {
         case TapState::ChooseStart: tapChooseStart(index); break;
         case TapState::ChoosePeg: tapChoosePeg(index); break;
@@ -258,6 +303,7 @@ void Board::tapChooseStart(int index) {
     if (!valid(index)) return;  // not a position: keep waiting for the starting hole
     playSound("jump");
     setPosition(index, EMPTY);
+    startHole_ = index;
     setStatusText(kTapPeg);
     updateGameScore();
     tapState_ = TapState::ChoosePeg;
@@ -268,6 +314,7 @@ void Board::tapChoosePeg(int index) {
     if (moves.empty()) {
         playSound("badmove");
         concealHoleEffects();
+        if (game_ && valid(index)) game_->onBadTap(index);
         return;
     }
     if (game_) game_->onFirstInteraction();

@@ -68,6 +68,7 @@ public:
         BoardViewFactory* views = nullptr;    // nullptr: no views
         SoundPlayer* sounds = nullptr;        // nullptr: the audio manager AUD
         UndoState* undo = nullptr;            // nullptr: the program's shared snapshot
+        bool undoToStart = false;             // undo takes back any number of jumps
     };
 
     explicit Board(const Params& params);
@@ -79,11 +80,20 @@ public:
     void destroy();
 
     void handleTap(int index);
+    // Replays jumps from the starting position without sound or hop, as a
+    // game stored earlier is brought back. Stops at the first jump that is
+    // not possible and returns false; the undo snapshot is that of the last
+    // jump replayed.
+    bool replay(const std::vector<Move>& moves);
     // Makes the jump when it is one of the layout's and possible now; false
     // (and nothing changed) otherwise.
     bool performMove(const Move& move);
     bool canUndo() const;
     void undo();
+    // Marks the peg and the landing hole of a jump, as a choice is marked,
+    // until the next tap.
+    void showHint(const Move& move);
+    bool isHintShown() const { return hintShown_; }
     void update();
     void updateGameScore();
     void concealHoleEffects();
@@ -107,6 +117,9 @@ public:
     TapState tapState() const { return tapState_; }
     int tapFromIndex() const { return tapFromIndex_; }
     int ndmoves() const { return ndmoves_; }
+    // The hole left empty at the start: the one given, or the one the player
+    // tapped; 0 while it is still to be chosen.
+    int startHole() const { return startHole_; }
     const std::vector<Move>& moveHistory() const { return moveHistory_; }
     // Hole view of position i, or nullptr (no views, or i outside the board).
     HoleView* hole(int i) const;
@@ -123,6 +136,7 @@ private:
     void tapChooseStart(int index);
     void tapChoosePeg(int index);
     void tapChooseHole(int index);
+    void undoLastJump();
 
     std::shared_ptr<const LayoutData> data_;
     BoardListener* game_;
@@ -135,4 +149,7 @@ private:
     int tapFromIndex_ = 0;
     std::vector<Move> moveHistory_;
     int ndmoves_ = 0;
+    int startHole_ = 0;
+    bool undoToStart_ = false;
+    bool hintShown_ = false;
 };

@@ -15,4 +15,7 @@ public:
     // The controller's record of moves (its playData.moves).
     virtual int playMoves() const = 0;
     virtual void setPlayMoves(int moves) = 0;
+    // A tap on a peg with no jump, or on an empty hole, while a peg is
+    // being chosen.
+    virtual void onBadTap(int /*index*/) {}
 };

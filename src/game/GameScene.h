@@ -9,4 +9,6 @@ public:
     // Slides the pause button out of sight; called from the 46th frame after
     // the end of a game. A scene without a pause button ignores it.
     virtual void hidePauseButton() {}
+    // Brings the pause button back, as a practice undo reopens an ended game.
+    virtual void showPauseButton() {}
 };

@@ -19,9 +19,14 @@
 #include "game/BoardViews.h"
 #include "game/BoardLayouts.h"
 #include "game/GameScene.h"
+#include "game/HoleView.h"
+#include "game/OutlookLight.h"
+#include "game/OutlookWorker.h"
 #include "game/PlayDataJson.h"
+#include "game/SavedGame.h"
 #include "game/SoundPlayer.h"
 #include "game/Spinner.h"
+#include "game/UndoState.h"
 #include "game/VictoryStarBurst.h"
 #include "platform/Engine.h"
 
@@ -31,6 +36,12 @@ namespace {
 
 // The play area: the screen less these margins.
 constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
+
+// Practice aids: the outlook light between the time and move counters' rows,
+// left of them; the hint button below the undo button; the bad-tap ring.
+constexpr double kLightX = 370, kLightBelowSafeTop = 97.5;
+constexpr double kHintBelowSafeTop = 194;
+constexpr double kBadTapRadius = 52, kBadTapStroke = 8, kBadTapMs = 400;
 
 // Screen size as measured by SCR, else by the display itself.
 ScreenArea screenSize() { return measuredScreenArea(); }
@@ -73,6 +84,8 @@ struct Implementation::Parts {
     std::unique_ptr<TPSTimeDisplay> time;  // absent unless wantDrawTime
     std::unique_ptr<TPSMoveDisplay> moves;  // absent unless wantDrawMoves
     plat::Ref<Button> undo;
+    std::unique_ptr<OutlookLight> light;  // practice only
+    plat::Ref<Button> hint;               // practice only
 };
 
 Implementation::Implementation() = default;
@@ -101,18 +114,34 @@ void Implementation::trace(const std::string& text) {
 // ---- creating a game ----
 
 void Implementation::create(GameScene& scene) {
+    // A new game replaces whatever game was kept on file.
+    discardSavedGame();
+    build(scene, nullptr);
+}
+
+void Implementation::create(GameScene& scene, const SavedGame& saved) { build(scene, &saved); }
+
+void Implementation::build(GameScene& scene, const SavedGame* saved) {
     if (scene_) destroy();  // one game at a time
     trace("create()");
     if (AUD) AUD->playSong("ingame");
     playData.emplace();
     if (const UserRecord* u = userData()) playData->layout = u->layout;
+    if (saved) {
+        playData->layout = saved->layout;
+        // The board list and a replay go on with the board continued.
+        if (USR && USR->data) USR->data->layout = saved->layout;
+    }
     reset();
+    const UserRecord* u = userData();
+    practice_ = saved ? saved->practice : (u && u->wantPractice);
+    playData->practice = practice_;
     scene_ = &scene;
     parts_ = std::make_unique<Parts>();
     parts_->actors = ActorList::create();
     if (plat::Group* view = scene.view.get()) createLayers(*view);
     createElements();
-    createBoard();
+    createBoard(saved);
     if (board_) playData->score = board_->getCountOfOccupiedPositions();
     fitBoard();
     updateStatus(true);
@@ -120,6 +149,7 @@ void Implementation::create(GameScene& scene) {
 
 void Implementation::reset() {
     frameCount_ = 0;
+    resumed_ = false;
     gameBegun_ = false;
     awaitingResume_ = false;
     gameOver_ = false;
@@ -150,6 +180,23 @@ void Implementation::createElements() {
     createTexts(s);
     createCounters();
     createUndoButton(s);
+    if (practice_) createPracticeAids(s);
+}
+
+void Implementation::createPracticeAids(const ScreenArea& s) {
+    parts_->light = std::make_unique<OutlookLight>(*statusLayer, kLightX, safeTop() + kLightBelowSafeTop);
+    if (!GUI) return;
+    parts_->hint = GUI->makeButton(*statusLayer, "hint64", s.width - 28, safeTop() + kHintBelowSafeTop,
+                                   [this](const plat::TouchEvent&) { onHintPress(); });
+    if (Button* b = parts_->hint.get()) {
+        b->baseScale = 0.6;
+        b->pressScale = 0.65;
+        if (plat::DisplayObject* o = b->object().get()) {
+            o->xScale = o->yScale = 0.6;
+            o->alpha = 0.6;
+            o->name = "hint button";
+        }
+    }
 }
 
 void Implementation::createTexts(const ScreenArea& s) {
@@ -203,7 +250,7 @@ void Implementation::createUndoButton(const ScreenArea& s) {
     }
 }
 
-void Implementation::createBoard() {
+void Implementation::createBoard(const SavedGame* saved) {
     const UserRecord* u = userData();
     const BoardLayout* layout = BoardLayouts::byKey(playData->layout);
     if (!layout) {
@@ -213,19 +260,37 @@ void Implementation::createBoard() {
         playData->layout = layout->key;
     }
     Board::setLayout(*layout);
-    const StartChoice start = startFor(u ? u->starthole : std::string("default"), layout->n);
+    const StartChoice start = saved ? StartChoice{saved->startHole, TapState::ChoosePeg, "TAP PEG TO MOVE"}
+                                    : startFor(u ? u->starthole : std::string("default"), layout->n);
     Board::Params params;
     params.game = this;
     params.layout = layout;
     params.empty = start.empty;
     params.tapState = start.tapState;
     params.sounds = sounds;
+    params.undoToStart = practice_;
     if (plat::Group* layer = playLayer.get()) {
         parts_->boardViews = std::make_unique<BoardViews>(*layer, u && u->wantDrawNums);
         params.views = parts_->boardViews.get();
     }
     board_ = std::make_unique<Board>(params);
     if (start.statusText) setStatusText(start.statusText);
+    if (saved) resumeFrom(*saved);
+    if (practice_) {
+        outlook_ = std::make_unique<OutlookWorker>(*layout);
+        askOutlook();
+    }
+}
+
+// The stored jumps replayed on the new board; the clock goes on from the
+// stored time, as a game already begun (and already counted).
+void Implementation::resumeFrom(const SavedGame& saved) {
+    board_->replay(saved.history);
+    if (!saved.undoValid) UndoState::shared().invalidate();
+    playData->moves = board_->ndmoves();
+    playData->ticks = saved.ticks;
+    resumed_ = true;
+    onFirstInteraction();
 }
 
 void Implementation::fitBoard() {
@@ -243,7 +308,7 @@ void Implementation::fitBoard() {
 }
 
 void Implementation::begin() {
-    if (!USR) return;
+    if (!USR || resumed_) return;
     USR->incPlayCount();
     USR->save();
 }
@@ -257,6 +322,7 @@ void Implementation::onEnterFrame(const plat::FrameEvent&) {
     if (parts_->statusText) parts_->statusText->update();
     if (parts_->centreText) parts_->centreText->update();
     if (gameBegun_ && !awaitingResume_ && !gameOver_) awardTicks(1);
+    if (outlook_) pollOutlook();
     parts_->actors->update();
     if (board_) board_->update();
     if (gameBegun_ && gameOver_) stepAfterGameOver();
@@ -272,6 +338,8 @@ void Implementation::stepAfterGameOver() {
 
 void Implementation::showGameOverOverlay() {
     overlayShown_ = true;
+    record();  // a practice game is recorded only now: until here undo may reopen it
+    updateStatus(true);
     if (storyboard && playData) {
         SceneOptions options;
         options.effect = "fade";
@@ -283,7 +351,43 @@ void Implementation::showGameOverOverlay() {
     saveEndGameImage();
 }
 
-void Implementation::suspend() { awaitingResume_ = true; }
+void Implementation::suspend() {
+    awaitingResume_ = true;
+    saveProgress();
+}
+
+// ---- the game in progress on file ----
+
+namespace {
+plat::Files* engineFiles() {
+    plat::Engine* e = plat::engine();
+    return e ? &e->files() : nullptr;
+}
+}  // namespace
+
+std::optional<SavedGame> Implementation::savedGame() const {
+    if (!scene_ || !board_ || !playData || !gameBegun_ || gameOver_ || board_->startHole() == 0) return std::nullopt;
+    SavedGame g;
+    g.layout = playData->layout;
+    g.startHole = board_->startHole();
+    g.positions = board_->positions();
+    g.history = board_->moveHistory();
+    g.moves = board_->ndmoves();
+    g.ticks = playData->ticks;
+    g.undoValid = board_->canUndo();
+    g.practice = practice_;
+    return g;
+}
+
+void Implementation::saveProgress() {
+    plat::Files* files = engineFiles();
+    if (!files) return;
+    if (std::optional<SavedGame> g = savedGame()) g->save(*files);
+}
+
+void Implementation::discardSavedGame() {
+    if (plat::Files* files = engineFiles()) SavedGame::discard(*files);
+}
 void Implementation::unsuspend() { awaitingResume_ = false; }
 
 // ---- the board's reports ----
@@ -302,6 +406,9 @@ void Implementation::setScore(int count) {
     if (!playData) return;
     playData->score = count;
     updateStatus(true);
+    // The board reports the score after every jump and every undo.
+    saveProgress();
+    if (outlook_) askOutlook();
 }
 
 void Implementation::onFirstInteraction() {
@@ -320,8 +427,12 @@ void Implementation::over() {
     if (gameOver_ || !playData) return;
     gameOver_ = true;
     ticksSinceGameOver_ = 0;
-    if (board_) playData->moves = board_->ndmoves();
+    if (board_) {
+        playData->moves = board_->ndmoves();
+        playData->startHole = board_->startHole();
+    }
     playData->didFinish = true;
+    discardSavedGame();
     const GameResult result = resultFor(playData->score);
     updateStatus(true);
     awardStars(result.stars);
@@ -334,7 +445,7 @@ void Implementation::over() {
         }
         playSound("victory");
     }
-    record();
+    if (!practice_) record();
 }
 
 void Implementation::record() {
@@ -368,7 +479,11 @@ const DancingText* Implementation::statusText() const { return parts_ ? parts_->
 const DancingText* Implementation::centreText() const { return parts_ ? parts_->centreText.get() : nullptr; }
 const ActorList* Implementation::actors() const { return parts_ ? parts_->actors.get() : nullptr; }
 
-bool Implementation::canUndo() const { return gameBegun_ && !gameOver_ && board_ && board_->canUndo(); }
+// In practice undo goes on after the last jump, until the overlay comes.
+bool Implementation::canUndo() const {
+    if (practice_) return gameBegun_ && !overlayShown_ && board_ && board_->canUndo();
+    return gameBegun_ && !gameOver_ && board_ && board_->canUndo();
+}
 
 void Implementation::updateStatus(bool forced) {
     if (!playData || !parts_) return;
@@ -384,8 +499,94 @@ void Implementation::updateStatus(bool forced) {
 }
 
 void Implementation::onUndoPress() {
-    if (canUndo()) board_->undo();
+    if (!canUndo()) return;
+    if (gameOver_) reopen();
+    board_->undo();
 }
+
+// ---- practice ----
+
+// An ended practice game taken back by undo runs on: no result, no stars,
+// the clock and the pause button back.
+void Implementation::reopen() {
+    gameOver_ = false;
+    ticksSinceGameOver_ = 0;
+    playData->didFinish = false;
+    playData->stars = 0;
+    if (parts_->centreText) parts_->centreText->setState(DancingText::State::Conceal);
+    setStatusText("TAP PEG TO MOVE");
+    parts_->actors->clear();
+    removeCapture();
+    if (scene_) scene_->showPauseButton();
+}
+
+void Implementation::askOutlook() {
+    if (!outlook_ || !board_) return;
+    outlook_->ask(Outlook::pegsOf(board_->positions()));
+    outlookBest_.reset();
+    outlookHint_.reset();
+    framesSinceAsk_ = 0;
+    hintWanted_ = false;
+}
+
+// Once a frame: the answer for the board as it stands, when it is in; an
+// answer for another position is dropped. The light keeps its last value
+// for the frame of the question and shows "thinking" after that.
+void Implementation::pollOutlook() {
+    if (outlookBest_ || !board_) return;
+    std::optional<OutlookWorker::Answer> a = outlook_->poll();
+    if (a && a->pegs == Outlook::pegsOf(board_->positions())) {
+        outlookBest_ = a->best;
+        outlookHint_ = a->hint;
+        if (parts_->light) parts_->light->showBest(a->best);
+        if (hintWanted_) onHintPress();
+        return;
+    }
+    if (++framesSinceAsk_ > 1 && parts_->light) parts_->light->showThinking();
+    if (parts_->light) parts_->light->update(frameCount_);
+}
+
+void Implementation::waitForOutlook() {
+    if (!outlook_) return;
+    outlook_->wait();
+    pollOutlook();
+}
+
+std::optional<int> Implementation::outlookBest() const { return outlookBest_; }
+
+void Implementation::onHintPress() {
+    if (!practice_ || !board_ || gameOver_) return;
+    hintWanted_ = false;
+    if (!outlookBest_) {
+        hintWanted_ = true;
+        return;
+    }
+    if (outlookHint_) board_->showHint(*outlookHint_);
+}
+
+void Implementation::onBadTap(int index) {
+    if (practice_) flashBadTap(index);
+}
+
+// A red ring on the hole that fades out.
+void Implementation::flashBadTap(int index) {
+    const HoleView* h = board_ ? board_->hole(index) : nullptr;
+    plat::Engine* e = plat::engine();
+    if (!h || !e || !playLayer) return;
+    plat::Ref<plat::Circle> ring = e->display().newCircle(*playLayer, h->homeX(), h->homeY(), kBadTapRadius);
+    ring->fill = {0, 0, 0, 0};
+    ring->strokeWidth = kBadTapStroke;
+    ring->stroke = {0.9f, 0.15f, 0.1f, 1};
+    ring->name = "bad tap";
+    e->transitions().to(ring, {.time = kBadTapMs,
+                               .alpha = 0.0,
+                               .onComplete = [ring] {
+                                   if (plat::Circle* c = ring.get()) c->removeSelf();
+                               }});
+}
+
+const OutlookLight* Implementation::outlookLight() const { return parts_ ? parts_->light.get() : nullptr; }
+plat::Ref<Button> Implementation::hintButton() const { return parts_ ? parts_->hint : plat::Ref<Button>{}; }
 
 void Implementation::cheat() {
     if (board_) board_->undo();
@@ -452,6 +653,7 @@ void Implementation::destroy() {
         if (parts_->statusText) parts_->statusText->destroy();
         if (parts_->centreText) parts_->centreText->destroy();
     }
+    outlook_.reset();  // stops and joins its thread
     if (board_) board_->destroy();
     board_.reset();
     if (parts_) {
@@ -462,6 +664,8 @@ void Implementation::destroy() {
         if (plat::Image* bg = parts_->background.get()) bg->removeSelf();
         if (parts_->backdrop) parts_->backdrop->destroy();
         if (GUI) GUI->destroyButton(parts_->undo);
+        if (parts_->light) parts_->light->destroy();
+        if (GUI) GUI->destroyButton(parts_->hint);
     }
     parts_.reset();
     for (auto* layer : {&effectsGroup, &statusLayer, &foreLayer, &playLayer, &backLayer}) {

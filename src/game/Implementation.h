@@ -13,13 +13,17 @@
 #include <optional>
 #include <string>
 
-#include "game/BoardListener.h"
 #include "core/PlayData.h"
+#include "game/BoardListener.h"
+#include "game/Move.h"
 #include "platform/DisplayObject.h"
 #include "platform/Events.h"
 
 class Board;
 class ActorList;
+class OutlookLight;
+class OutlookWorker;
+struct SavedGame;
 class Button;
 class DancingText;
 class GameScene;
@@ -55,6 +59,10 @@ public:
     // Builds a new game in scene.view. The scene must outlive the game
     // until destroy() (the play scene calls it from destroyScene).
     void create(GameScene& scene);
+    // Builds the stored game instead of a new one: its board, position,
+    // move count and clock, going on where it stopped. The game must be
+    // playable (SavedGame::isPlayable).
+    void create(GameScene& scene, const SavedGame& saved);
     void present() {}
     // Counts a game begun and saves the user data.
     void begin();
@@ -71,6 +79,31 @@ public:
     // exiting(), then removes everything the game made. Safe to call twice.
     void destroy();
 
+    // --- practice ------------------------------------------------------
+    // The game is played with the aids: outlook, hint, undo to the start,
+    // marked bad taps. Fixed when the game is made.
+    bool isPractice() const { return practice_; }
+    // The best result still reachable from the board as it stands: 1, 2, 3
+    // or 4 (more); nullopt while it is being worked out, or outside practice.
+    std::optional<int> outlookBest() const;
+    // The hint button's action: marks a jump that keeps the best result.
+    // Asked before the answer is in, it shows as soon as the answer comes.
+    void onHintPress();
+    // Blocks until the outlook of the board as it stands is in (tests).
+    void waitForOutlook();
+    const OutlookLight* outlookLight() const;
+    plat::Ref<Button> hintButton() const;
+
+    // --- the game in progress on file -------------------------------------
+    // Writes the running game to its file; nothing while it has not begun
+    // or is over.
+    void saveProgress();
+    // Removes the file: the game was left, finished or replaced.
+    void discardSavedGame();
+    // The game as it would be stored; nullopt while there is nothing to keep.
+    std::optional<SavedGame> savedGame() const;
+    bool isResumed() const { return resumed_; }
+
     // --- called by the board ---------------------------------------------
     void setStatusText(const std::string& text) override;
     void setMoves(int count) override;
@@ -79,6 +112,7 @@ public:
     void over() override;
     int playMoves() const override;
     void setPlayMoves(int moves) override;
+    void onBadTap(int index) override;
 
     // --- internal and developer operations ------------------------------
     void awardTicks(int amount);
@@ -138,7 +172,14 @@ private:
     void createTexts(const ScreenArea& s);
     void createCounters();
     void createUndoButton(const ScreenArea& s);
-    void createBoard();
+    void createBoard(const SavedGame* saved);
+    void build(GameScene& scene, const SavedGame* saved);
+    void resumeFrom(const SavedGame& saved);
+    void createPracticeAids(const ScreenArea& s);
+    void askOutlook();
+    void pollOutlook();
+    void reopen();
+    void flashBadTap(int index);
     void fitBoard();
     void stepAfterGameOver();
     void showGameOverOverlay();
@@ -156,6 +197,13 @@ private:
     bool gameOver_ = false;
     int ticksSinceGameOver_ = 0;
     bool overlayShown_ = false;
+    bool resumed_ = false;  // the game came back from its file
+    bool practice_ = false;
+    std::unique_ptr<OutlookWorker> outlook_;
+    std::optional<int> outlookBest_;      // the answer for the board as it stands
+    std::optional<Move> outlookHint_;
+    int framesSinceAsk_ = 0;
+    bool hintWanted_ = false;
     plat::Ref<plat::Image> capture_;
 };
 

@@ -29,6 +29,8 @@ void to_json(nlohmann::json& j, const PlayData& p) {
                        {"ticks", p.ticks},
                        {"didFinish", p.didFinish},
                        {"hasBeenRecorded", p.hasBeenRecorded},
+                       {"startHole", p.startHole},
+                       {"practice", p.practice},
                        {"isBestScore", p.isBestScore},
                        {"isBestMoves", p.isBestMoves},
                        {"isBestTime", p.isBestTime}};
@@ -44,6 +46,8 @@ void from_json(const nlohmann::json& j, PlayData& p) {
     p.ticks = wholeOr0(j, "ticks");
     p.didFinish = flagOrFalse(j, "didFinish");
     p.hasBeenRecorded = flagOrFalse(j, "hasBeenRecorded");
+    p.startHole = wholeOr0(j, "startHole");
+    p.practice = flagOrFalse(j, "practice");
     p.isBestScore = flagOrFalse(j, "isBestScore");
     p.isBestMoves = flagOrFalse(j, "isBestMoves");
     p.isBestTime = flagOrFalse(j, "isBestTime");

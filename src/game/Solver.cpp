@@ -79,36 +79,68 @@ std::vector<Move> Solver::solution(Pegs pegs) {
 // plus the position of the peg that moved last (a jump by that peg continues
 // its chain for free). Only boards that can still reach one peg are kept.
 std::optional<int> Solver::fewestMoves(int emptyPos, std::size_t stateLimit) {
+    return layered(emptyPos, stateLimit, nullptr);
+}
+
+std::vector<Move> Solver::fewestMovesLine(int emptyPos, std::size_t stateLimit) {
+    std::vector<Move> line;
+    if (!layered(emptyPos, stateLimit, &line)) line.clear();
+    return line;
+}
+
+std::optional<int> Solver::layered(int emptyPos, std::size_t stateLimit, std::vector<Move>* line) {
     if (!solvableFromStart(emptyPos)) return std::nullopt;
     using Key = std::uint64_t;
     constexpr Key kNoLast = 63;
     auto keyOf = [](Pegs p, Key last) { return (Key{p} << 6) | last; };
-
-    std::unordered_map<Key, int> layer{{keyOf(startPegs(emptyPos), kNoLast), 0}};
-    std::size_t held = layer.size();
-    while (!layer.empty()) {
+    struct Step {
+        int cost;
+        Key parent;  // the state it was reached from, cheapest first
+        int move;    // index into moves_
+    };
+    // Every layer is kept when the way back is wanted.
+    std::vector<std::unordered_map<Key, Step>> layers;
+    layers.push_back({{keyOf(startPegs(emptyPos), kNoLast), Step{0, 0, -1}}});
+    std::size_t held = layers.back().size();
+    while (!layers.back().empty()) {
+        const auto& layer = layers.back();
         const Pegs any = static_cast<Pegs>(layer.begin()->first >> 6);
         if (std::popcount(any) == 1) {
-            int best = std::numeric_limits<int>::max();
-            for (const auto& [key, cost] : layer) best = std::min(best, cost);
-            return best;
+            auto best = layer.begin();
+            for (auto it = layer.begin(); it != layer.end(); ++it)
+                if (it->second.cost < best->second.cost || (it->second.cost == best->second.cost && it->first < best->first))
+                    best = it;
+            if (line) {
+                line->clear();
+                Key key = best->first;
+                for (std::size_t depth = layers.size() - 1; depth > 0; --depth) {
+                    const Step& step = layers[depth].at(key);
+                    line->push_back(moves_[static_cast<std::size_t>(step.move)].move);
+                    key = step.parent;
+                }
+                std::reverse(line->begin(), line->end());
+            }
+            return best->second.cost;
         }
-        std::unordered_map<Key, int> next;
-        for (const auto& [key, cost] : layer) {
+        std::unordered_map<Key, Step> next;
+        for (const auto& [key, step] : layer) {
             const Pegs pegs = static_cast<Pegs>(key >> 6);
             const Key last = key & 63;
-            for (const BitMove& m : moves_) {
+            for (std::size_t i = 0; i < moves_.size(); ++i) {
+                const BitMove& m = moves_[i];
                 if ((pegs & m.need) != m.need || (pegs & m.to)) continue;
                 const Pegs after = pegs ^ m.flip;
                 if (!search(after)) continue;
-                const int c = cost + (static_cast<Key>(m.from) == last ? 0 : 1);
-                auto [it, added] = next.try_emplace(keyOf(after, static_cast<Key>(m.toIndex)), c);
-                if (!added) it->second = std::min(it->second, c);
+                const int c = step.cost + (static_cast<Key>(m.from) == last ? 0 : 1);
+                const Step s{c, key, static_cast<int>(i)};
+                auto [it, added] = next.try_emplace(keyOf(after, static_cast<Key>(m.toIndex)), s);
+                if (!added && (c < it->second.cost || (c == it->second.cost && key < it->second.parent))) it->second = s;
             }
         }
         held += next.size();
         if (held > stateLimit) return std::nullopt;
-        layer = std::move(next);
+        if (!line) layers.clear();
+        layers.push_back(std::move(next));
     }
     return std::nullopt;
 }

@@ -36,6 +36,9 @@ public:
     // counts once. Gives up (empty) when the search would hold more than
     // `stateLimit` states, or when no single-peg end exists.
     std::optional<int> fewestMoves(int emptyPos, std::size_t stateLimit = 2'000'000);
+    // One sequence of jumps down to one peg in the fewest moves; empty when
+    // fewestMoves gives up or there is none.
+    std::vector<Move> fewestMovesLine(int emptyPos, std::size_t stateLimit = 2'000'000);
 
     // Positions that no jump lands in: a game started there has no first move.
     std::vector<int> positionsWithoutIncomingJump() const;
@@ -65,6 +68,9 @@ private:
     static constexpr int kDenseLimit = 26;
 
     bool search(Pegs pegs);
+    // The layer search behind fewestMoves; with `line`, also the jumps of
+    // one cheapest way.
+    std::optional<int> layered(int emptyPos, std::size_t stateLimit, std::vector<Move>* line);
 
     const BoardLayout& layout_;
     int n_ = 0;

@@ -23,7 +23,7 @@ constexpr double kButtonHalf = 32;        // the 64 x 64 buttons
 constexpr double kLabelGap = 2;           // from a row's lower edge to its label
 constexpr double kRowGap = 60, kShortRowGap = 52;
 constexpr double kShortScreenRatio = 1.55;  // height / width at or below which rows close up
-constexpr double kStartSpacing = 100, kDisplaySpacing = 84, kTintSpacing = 76;
+constexpr double kStartSpacing = 100, kDisplaySpacing = 76, kTintSpacing = 76;
 constexpr double kScoresHalfGap = 72;     // centre of each high-score button from the middle
 constexpr double kBackMargin = 8;         // from the safe area's corner to the back button
 constexpr double kBackSize = 64;
@@ -39,7 +39,7 @@ struct Toggle {
 constexpr Toggle kDisplayToggles[] = {
     {"wantDrawHelp64", &UserRecord::wantDrawHelp},   {"wantDrawTime64", &UserRecord::wantDrawTime},
     {"wantDrawMoves64", &UserRecord::wantDrawMoves}, {"wantDrawStars64", &UserRecord::wantDrawStars},
-    {"wantDrawNums64", &UserRecord::wantDrawNums},
+    {"wantDrawNums64", &UserRecord::wantDrawNums},   {"wantPractice64", &UserRecord::wantPractice},
 };
 
 struct StartChoice {

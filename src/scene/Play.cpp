@@ -8,6 +8,7 @@
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "game/Implementation.h"
+#include "game/SavedGame.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -25,13 +26,27 @@ void Play::trace(const char* message) {
 
 // ---- scene events ----
 
-void Play::createScene(const SceneEvent&) {
+void Play::createScene(const SceneEvent& event) {
     trace("createScene()");
     if (SCR) SCR->init();
     if (!view) return;
     createTouchCatcher(*view);
-    if (Game) Game->create(*this);
+    if (Game) createGame(event);
     createPauseButton(*view);
+}
+
+// The game kept on file when the title's continue button asked for it and
+// the file still holds one; a new game otherwise.
+void Play::createGame(const SceneEvent& event) {
+    const bool resume = event.params.is_object() && event.params.value("resume", false) == true;
+    plat::Engine* e = plat::engine();
+    if (resume && e) {
+        if (std::optional<SavedGame> saved = SavedGame::load(e->files())) {
+            Game->create(*this, *saved);
+            return;
+        }
+    }
+    Game->create(*this);
 }
 
 // A surface under the whole game that hears every touch nothing else took.
@@ -83,7 +98,10 @@ void Play::exitScene(const SceneEvent&) {
     trace("exitScene()");
     entered_ = false;
     if (Button* b = pauseButton_.get()) b->disabled = true;
-    if (Game) Game->exiting();
+    if (Game) {
+        Game->exiting();
+        Game->discardSavedGame();  // the game was left
+    }
     stopHandlers();
     if (USR) USR->save();
 }

@@ -32,7 +32,7 @@ public:
     void hidePauseButton() override;
     // Slides the pause button into view below the top of the safe area and
     // enables it at once.
-    void showPauseButton();
+    void showPauseButton() override;
 
     const plat::Ref<Button>& pauseButton() const { return pauseButton_; }
 
@@ -45,6 +45,7 @@ public:
     static constexpr double PAUSE_SLIDE_MS = 200;
 
 private:
+    void createGame(const SceneEvent& event);
     void createPauseButton(plat::Group& parent);
     void createTouchCatcher(plat::Group& parent);
     void slidePauseButton(double y);

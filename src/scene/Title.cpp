@@ -6,6 +6,7 @@
 #include "core/Screen.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/SavedGame.h"
 #include "platform/Engine.h"
 #include "scene/ScreenBackground.h"
 
@@ -68,9 +69,28 @@ void Title::createButtons(plat::Group& parent) {
     if (Button* gear = configButton_.get()) {
         if (plat::DisplayObject* o = gear->object().get()) o->alpha = GEAR_ALPHA;
     }
+    createContinueButton(parent);
 }
 
-void Title::leaveFor(const char* sceneName, const char* effect) {
+// Only a file that holds a game that can go on offers it; any other file is
+// removed by the load.
+void Title::createContinueButton(plat::Group& parent) {
+    plat::Engine* e = plat::engine();
+    if (!e || !GUI || !SavedGame::load(e->files())) return;
+    const ScreenSize s = screenSize();
+    continueText_ = GUI->newShadowText(parent, s.centerX, PLAY_Y_FRACTION * s.height + CONTINUE_BELOW_PLAY,
+                                       CONTINUE_TEXT, GameUI::uiFontName, CONTINUE_SIZE, plat::TextAlign::Center,
+                                       {1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 0.5f});
+    plat::Ref<plat::DisplayObject> group = continueText_->group;
+    if (!group) return;
+    group->name = "continue button";
+    continueButton_ = GUI->makeButtonFromObject(nullptr, group, std::nullopt, std::nullopt,
+                                                [this](const plat::TouchEvent&) {
+                                                    leaveFor("scene.Play", "fadeOver", {{"resume", true}});
+                                                });
+}
+
+void Title::leaveFor(const char* sceneName, const char* effect, nlohmann::json params) {
     // A screen missing from the build is not a reason to throw from a button.
     if (!storyboard || !storyboard->hasScene(sceneName)) {
         trace("no scene to go to");
@@ -78,8 +98,7 @@ void Title::leaveFor(const char* sceneName, const char* effect) {
     }
     if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
     transitionOut();
-    storyboard->gotoScene(sceneName,
-                          SceneOptions{.effect = effect, .time = LEAVE_MS, .params = nlohmann::json::object()});
+    storyboard->gotoScene(sceneName, SceneOptions{.effect = effect, .time = LEAVE_MS, .params = std::move(params)});
 }
 
 void Title::willEnterScene(const SceneEvent&) {
@@ -157,6 +176,10 @@ void Title::destroyScene(const SceneEvent&) {
     playButton_.reset();
     if (GUI) GUI->destroyButton(configButton_);
     configButton_.reset();
+    if (GUI) GUI->destroyButton(continueButton_);
+    continueButton_.reset();
+    if (continueText_) continueText_->destroy();
+    continueText_.reset();
 }
 
 bool Title::onBackKeyPress() { return backKey_.onBackKeyPress(); }

@@ -8,6 +8,7 @@
 
 #include "core/BackKeyWidget.h"
 #include "core/Button.h"
+#include "core/ShadowText.h"
 #include "core/Scene.h"
 #include "dialog/RatingPopup.h"
 #include "game/Spinner.h"
@@ -20,6 +21,10 @@ public:
     static constexpr double GEAR_X = 40, GEAR_BOTTOM_GAP = 40;
     static constexpr double GEAR_ALPHA = 0.8;
     static constexpr double LEAVE_MS = 200;
+    // The continue button, offered while a game in progress is on file.
+    static constexpr const char* CONTINUE_TEXT = "CONTINUE";
+    static constexpr double CONTINUE_BELOW_PLAY = 120;  // below the play button's centre
+    static constexpr double CONTINUE_SIZE = 36;
 
     Title() : Scene("TTL.scene") {}
 
@@ -39,11 +44,14 @@ public:
     const plat::Ref<plat::Image>& titleImage() const { return titleImage_; }
     const PlayButton* playButton() const { return playButton_.get(); }
     const plat::Ref<Button>& configButton() const { return configButton_; }
+    // Empty when no game in progress could be continued.
+    const plat::Ref<Button>& continueButton() const { return continueButton_; }
     const Spinner* spinner() const { return spinner_.get(); }
 
 private:
     void createTitleImage(plat::Group& parent);
     void createButtons(plat::Group& parent);
+    void createContinueButton(plat::Group& parent);
     void startEntrance();
     void placeForEntrance();
     void updateActors();
@@ -51,7 +59,7 @@ private:
     void stopFrames();
     // The two ways out: every animation stops, the title folds away, then
     // the next scene is asked for.
-    void leaveFor(const char* sceneName, const char* effect);
+    void leaveFor(const char* sceneName, const char* effect, nlohmann::json params = nlohmann::json::object());
 
     int frameCount_ = 0;
     plat::Ref<plat::DisplayObject> bkgndImage_;
@@ -59,6 +67,8 @@ private:
     plat::Ref<plat::Image> titleImage_;
     std::unique_ptr<PlayButton> playButton_;
     plat::Ref<Button> configButton_;
+    std::unique_ptr<ShadowText> continueText_;
+    plat::Ref<Button> continueButton_;
     plat::ListenerId frameListener_ = 0;
     plat::TransitionId outTransition_ = 0;  // the latest fold of transitionOut
     double outXScale_ = 1;                  // where that fold is heading

@@ -1,6 +1,12 @@
 // Runs the real vellora binary headless with a script.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +55,21 @@ protected:
                           "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Starts the binary in the background; its process id.
+    pid_t start(const std::string& args, const std::string& script) {
+        std::ofstream(dir_ / "script.txt") << script;
+        const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '") + VELLORA_BINARY +
+                                "' " + args + " --data-dir '" + (dir_ / "data").string() + "' --script '" +
+                                (dir_ / "script.txt").string() + "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
+        pid_t pid = 0;
+        const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return 0;
+        return pid;
+    }
+    nlohmann::json readJson(const fs::path& file) {
+        std::ifstream in(file);
+        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     }
     std::string output() {
         std::ifstream in(dir_ / "out.txt");
@@ -152,4 +173,70 @@ TEST_F(BinaryTest, BoardOptionPlaysAWholeGame) {
     EXPECT_EQ(saved["stats"]["xhourglass10"][3], 3);
     EXPECT_EQ(saved["stats"]["xhourglass10"][4], 8);
     EXPECT_EQ(saved["playCount"], 1);
+}
+
+namespace {
+
+// Content coordinates of the positions of xhourglass10 as the phone fits it.
+struct PhoneBoard {
+    const BoardLayout& layout = *BoardLayouts::byKey("xhourglass10");
+    double scale = std::min(460 / 358.94, (853.0 + 1.0 / 3 - 90) / 528);
+    double left = 10 + 230 - 358.94 * scale / 2, top = 80 + (853.0 + 1.0 / 3 - 90) / 2 - 528 * scale / 2;
+    Board model{{.layout = &layout, .empty = 1, .tapState = TapState::ChoosePeg}};
+    // The taps that play the jump, each followed by a few frames.
+    std::string play(const Move& m) {
+        std::ostringstream s;
+        auto tap = [&](int i) {
+            const GridCoord& c = layout.coord(i);
+            s << "tap " << left + Board::col2x(c.col) * scale << " " << top + Board::row2y(c.row) * scale << "\nwait 3\n";
+            model.handleTap(i);
+        };
+        tap(m.from);
+        if (model.tapState() == TapState::ChooseHole) tap(m.to);
+        return s.str();
+    }
+};
+
+}  // namespace
+
+// The process is killed mid-game, with no chance to clean up; the next
+// start offers to continue, and the game ends with the same moves and a
+// clock that went on.
+TEST_F(BinaryTest, AGameKilledMidwayIsContinuedFromTheTitle) {
+    const std::vector<Move> win = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7}, {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}};
+    PhoneBoard board;
+    std::string first = "wait 20\n";
+    for (size_t i = 0; i < 4; ++i) first += board.play(win[i]);
+    first += "wait 100000\n";
+    const pid_t pid = start("--headless --board xhourglass10", first);
+    ASSERT_GT(pid, 0);
+    const fs::path saved = dir_ / "data" / "game.bin";
+    nlohmann::json game;
+    for (int i = 0; i < 600; ++i) {
+        game = readJson(saved);
+        if (game.is_object() && game["history"].size() == 4) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << output();
+    ASSERT_TRUE(game.is_object() && game["history"].size() == 4) << output();
+    const int ticksAtKill = game["ticks"];
+    EXPECT_GT(ticksAtKill, 0);
+
+    // The continue button stands 120 below the play button, at 0.55 of the height.
+    std::string second = "wait 40\ntap 240 " + std::to_string(0.55 * (853.0 + 1.0 / 3) + 120) + "\nwait 20\n";
+    for (size_t i = 4; i < win.size(); ++i) second += board.play(win[i]);
+    second += "wait 80\n";
+    ASSERT_EQ(run("--headless", second), 0) << output();
+    EXPECT_NE(output().find("PLA createScene()"), std::string::npos) << output();
+    const nlohmann::json settings = readJson(dir_ / "data" / "settings.bin");
+    ASSERT_TRUE(settings.is_object());
+    const nlohmann::json& stats = settings["stats"]["xhourglass10"];
+    EXPECT_EQ(stats[0], 1) << "one finished game";
+    EXPECT_EQ(stats[1], 1) << "one peg left";
+    EXPECT_EQ(stats[4], 8) << "the same eight moves";
+    EXPECT_GT(stats[2].get<int>(), ticksAtKill) << "the clock went on from where it stopped";
+    EXPECT_FALSE(fs::exists(saved)) << "a finished game leaves no file";
 }

@@ -41,6 +41,7 @@ TEST_F(UserDataFixture, FirstStartWritesTheDefaults) {
     EXPECT_EQ(file["starthole"], "default");
     EXPECT_EQ(file["wantMusic"], true);
     EXPECT_EQ(file["wantDrawNums"], false);
+    EXPECT_EQ(file["wantPractice"], false);
 
     EXPECT_TRUE(usr.loadAtStartUp());
     EXPECT_EQ(usr.data->launchCount, 2);
@@ -58,8 +59,8 @@ TEST_F(UserDataFixture, FileListsTheKeysInRecordOrder) {
         "overCount",    "gdprConsent",  "hasRated",      "rateApp",          "wantMusic",
         "wantSound",    "wantOnline",   "hasSeenHelp",   "lastSpinTime",     "layout",
         "scrolly",      "starthole",    "backgroundTint", "backgroundTintIndex", "wantDrawHelp",
-        "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",    "achieves",
-        "stats"};
+        "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",    "wantPractice",
+        "achieves",     "stats"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(boards, kBoards);
 }
@@ -67,6 +68,7 @@ TEST_F(UserDataFixture, FileListsTheKeysInRecordOrder) {
 TEST_F(UserDataFixture, SavedChangesComeBack) {
     usr.init();
     usr.data->wantSound = false;
+    usr.data->wantPractice = true;
     usr.data->layout = "rect12";
     usr.data->scrolly = -312.5;
     usr.data->backgroundTint = {0.1, 0.2, 0.3};
@@ -264,6 +266,18 @@ TEST_F(UserDataFixture, RecordStatsKeepsTheBestGame) {
         EXPECT_EQ(usr.data->overCount, s.overCount);
     }
     EXPECT_EQ(*usr.data->stats.find("triangle15_12345"), StatsRecord{});
+}
+
+TEST_F(UserDataFixture, APracticeGameIsCountedButNeverARecord) {
+    usr.init();
+    for (bool finished : {true, false}) {
+        PlayData p = game(1, 100, 3, 7, finished);
+        p.practice = true;
+        usr.recordStats(p);
+        EXPECT_FALSE(p.isBestScore || p.isBestTime || p.isBestMoves);
+    }
+    EXPECT_EQ(*usr.data->stats.find("xhourglass10"), (StatsRecord{1, 0, 0, 0, 0})) << "one finished game";
+    EXPECT_EQ(usr.data->overCount, 2);
 }
 
 TEST_F(UserDataFixture, RecordStatsLowerScoreReplacesTimeAndMoves) {

@@ -89,15 +89,17 @@ TEST_F(MenuLayoutTest, Options) {
             Row{.shows = "IN-GAME DISPLAYS", .x = 240, .fontSize = 30},
             Row{.shows = "WOOD STAIN", .x = 240, .fontSize = 30},
             Row{.shows = "HIGH SCORES", .x = 240, .fontSize = 30},
-            // Rows 2 to 4, centred, 100, 84 and 76 apart; defaults selected.
+            // Rows 2 to 4, centred, 100, 76 and 76 apart (six display
+            // toggles with practice mode's); defaults selected.
             Row{.shows = "startChoose64", .x = 140, .alpha = 0.4},
             Row{.shows = "startDefault64", .x = 240, .alpha = 1},
             Row{.shows = "startRandom64", .x = 340, .alpha = 0.4},
-            Row{.shows = "wantDrawHelp64", .x = 72, .alpha = 1},
-            Row{.shows = "wantDrawTime64", .x = 156, .alpha = 1},
-            Row{.shows = "wantDrawMoves64", .x = 240, .alpha = 1},
-            Row{.shows = "wantDrawStars64", .x = 324, .alpha = 1},
-            Row{.shows = "wantDrawNums64", .x = 408, .alpha = 0.4},
+            Row{.shows = "wantDrawHelp64", .x = 50, .alpha = 1},
+            Row{.shows = "wantDrawTime64", .x = 126, .alpha = 1},
+            Row{.shows = "wantDrawMoves64", .x = 202, .alpha = 1},
+            Row{.shows = "wantDrawStars64", .x = 278, .alpha = 1},
+            Row{.shows = "wantDrawNums64", .x = 354, .alpha = 0.4},
+            Row{.shows = "wantPractice64", .x = 430, .alpha = 0.4},
             Row{.shows = "blank64", .x = 50, .w = 64, .h = 64},
             Row{.shows = "blank64", .x = 126, .nth = 1},
             Row{.shows = "blank64", .x = 202, .nth = 2},

@@ -28,7 +28,8 @@ protected:
 
 const char* const kAllButtons[] = {"sound64",        "music64",         "startChoose64",   "startDefault64",
                                    "startRandom64",  "wantDrawHelp64",  "wantDrawTime64",  "wantDrawMoves64",
-                                   "wantDrawStars64", "wantDrawNums64", "stats128x64",     "back64"};
+                                   "wantDrawStars64", "wantDrawNums64", "wantPractice64",  "stats128x64",
+                                   "back64"};
 
 bool overlaps(const plat::Bounds& a, const plat::Bounds& b) {
     return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
@@ -42,7 +43,7 @@ TEST_F(OptionsTest, OpensWithTheDefaultSettingsShownByAlpha) {
     for (const char* on : {"sound64", "music64", "startDefault64", "wantDrawHelp64", "wantDrawTime64",
                            "wantDrawMoves64", "wantDrawStars64"})
         EXPECT_DOUBLE_EQ(alphaOf(on), 1.0) << on;
-    for (const char* off : {"startChoose64", "startRandom64", "wantDrawNums64"})
+    for (const char* off : {"startChoose64", "startRandom64", "wantDrawNums64", "wantPractice64"})
         EXPECT_DOUBLE_EQ(alphaOf(off), 0.4) << off;
     for (int i = 1; i <= 6; ++i)
         EXPECT_DOUBLE_EQ(swatchAlpha(i), i == 2 ? 1.0 : 0.4) << "swatch " << i;
@@ -137,6 +138,7 @@ TEST_F(OptionsTest, EachSwitchTogglesItsSettingItsAlphaAndSavesAtOnce) {
         {"wantDrawMoves64", "wantDrawMoves", &UserRecord::wantDrawMoves},
         {"wantDrawStars64", "wantDrawStars", &UserRecord::wantDrawStars},
         {"wantDrawNums64", "wantDrawNums", &UserRecord::wantDrawNums},
+        {"wantPractice64", "wantPractice", &UserRecord::wantPractice},
     };
     openOptions();
     for (const Case& c : cases) {
