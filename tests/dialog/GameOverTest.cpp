@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "LayoutTable.h"
 #include "core/ShadowText.h"
@@ -149,79 +150,86 @@ TEST_F(GameOverTest, BadgeAndThumbnailStayOnTheScreen) {
 }
 
 // Everything on the overlay of a one-peg game that set all three records,
-// on a 480 x 853 phone, once the entrance has ended.
+// on a 480 x 853 phone and a 480 x 640 tablet, once the entrance has ended.
 TEST_F(GameOverTest, LayoutTable) {
     using layout::At;
     using layout::Row;
-    GameOver* over = finish(true);
-    ASSERT_NE(over, nullptr);
-    frames(30);
-    const plat::DisplayObject& view = *over->view;
-    const double cy = 426.5;
-    layout::expectLayout(view, {
-        Row{.shows = "images/background.jpg", .x = 240, .y = cy, .w = 480, .h = 380, .alpha = 0.9},
-        Row{.shows = "dialogtop", .x = 240, .y = cy - 190, .w = 480, .h = 16},
-        Row{.shows = "dialogbot", .x = 240, .y = cy + 190, .w = 480, .h = 16},
-        Row{.shows = "SCORE: 1", .x = 230, .y = cy - 138, .fontSize = 48, .at = At::Left},
-        Row{.shows = "threestar3", .x = 105, .y = cy - 150},
-        Row{.shows = "redo64", .x = 240, .y = cy + 190 - 140},
-        Row{.shows = "list64", .x = 320, .y = cy + 190 - 140},
-        Row{.shows = "home64", .x = 400, .y = cy + 190 - 140},
-        Row{.shows = "Change settings", .fontSize = 32},
-        Row{.shows = "Change settings", .x = 230, .y = cy + 190 - 140 + 32 + 6, .at = At::TopLeft, .whole = true},
-    });
-    const plat::DisplayObject* score = layout::find(view, "SCORE: 1");
-    ASSERT_NE(score, nullptr);
-    const plat::Bounds s = score->contentBounds();
-    // The record lines: 30 apart, the middle one 72 below the score text.
-    const std::array<plat::Ref<plat::Text>, 3>& lines = over->recordLines();
-    const char* labels[3] = {"BEST SCORE:  ", "BEST MOVES:  ", "BEST TIME:  "};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(labels[i]);
-        ASSERT_TRUE(lines[i]);
-        EXPECT_EQ(lines[i]->text().rfind(labels[i], 0), 0u);
-        layout::expectPlaced(*lines[i], Row{.x = 230, .y = s.yMax + 72 + 30.0 * (i - 1), .fontSize = 28, .at = At::Left});
+    // The thumbnail's centre: a quarter of the width less 16, or nudged in.
+    // The tablet's capture is 480 x 640: 280 high it is 210 wide on a frame
+    // 214 wide, which at 104 would start 3 left of the screen.
+    for (const auto& [d, thumbX] : {std::pair{PHONE, 480 / 4.0 - 16}, std::pair{TABLET, 107.0}}) {
+        SCOPED_TRACE(d.name);
+        restartOn(d);
+        GameOver* over = finish(true);
+        ASSERT_NE(over, nullptr);
+        frames(30);
+        const plat::DisplayObject& view = *over->view;
+        const double cy = d.h / 2;
+        layout::expectLayout(view, {
+            Row{.shows = "images/background.jpg", .x = 240, .y = cy, .w = 480, .h = 380, .alpha = 0.9},
+            Row{.shows = "dialogtop", .x = 240, .y = cy - 190, .w = 480, .h = 16},
+            Row{.shows = "dialogbot", .x = 240, .y = cy + 190, .w = 480, .h = 16},
+            Row{.shows = "SCORE: 1", .x = 230, .y = cy - 138, .fontSize = 48, .at = At::Left},
+            Row{.shows = "threestar3", .x = 105, .y = cy - 150},
+            Row{.shows = "redo64", .x = 240, .y = cy + 190 - 140},
+            Row{.shows = "list64", .x = 320, .y = cy + 190 - 140},
+            Row{.shows = "home64", .x = 400, .y = cy + 190 - 140},
+            Row{.shows = "Change settings", .fontSize = 32},
+            Row{.shows = "Change settings", .x = 230, .y = cy + 190 - 140 + 32 + 6, .at = At::TopLeft, .whole = true},
+        });
+        const plat::DisplayObject* score = layout::find(view, "SCORE: 1");
+        ASSERT_NE(score, nullptr);
+        const plat::Bounds s = score->contentBounds();
+        // The record lines: 30 apart, the middle one 72 below the score text.
+        const std::array<plat::Ref<plat::Text>, 3>& lines = over->recordLines();
+        const char* labels[3] = {"BEST SCORE:  ", "BEST MOVES:  ", "BEST TIME:  "};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(labels[i]);
+            ASSERT_TRUE(lines[i]);
+            EXPECT_EQ(lines[i]->text().rfind(labels[i], 0), 0u);
+            layout::expectPlaced(*lines[i], Row{.x = 230, .y = s.yMax + 72 + 30.0 * (i - 1), .fontSize = 28, .at = At::Left});
+        }
+        // The badges: the big one 44 beside the score, the two small ones in one
+        // column beside the longer of their lines, each nudged in to stay on the
+        // screen; each glow on its badge.
+        using A = GameOver::Award;
+        // 28 beside the longer line, nudged in to stay on the 480-wide screen.
+        const double column = std::min(std::max(lines[1]->contentBounds().xMax, lines[2]->contentBounds().xMax) + 28, 480.0 - 24);
+        auto midY = [](const plat::Bounds& b) { return (b.yMin + b.yMax) / 2; };
+        struct Badge {
+            A award;
+            double x, y, size, glow;
+        };
+        for (const Badge& b : {Badge{A::Score, std::min(s.xMax + 44, 480.0 - 48), midY(s) - 10, 96, 160},
+                               Badge{A::Moves, column, midY(lines[1]->contentBounds()) + 4, 48, 80},
+                               Badge{A::Time, column, midY(lines[2]->contentBounds()) + 4, 48, 80}}) {
+            SCOPED_TRACE(static_cast<int>(b.award));
+            ASSERT_TRUE(over->badge(b.award) && over->glow(b.award));
+            const double y = b.y;
+            layout::expectPlaced(*over->badge(b.award), Row{.x = b.x, .y = y, .w = b.size, .h = b.size, .alpha = 1, .scale = 1});
+            const plat::Image& glow = *over->glow(b.award);
+            EXPECT_DOUBLE_EQ(glow.w, b.glow);
+            EXPECT_DOUBLE_EQ(glow.h, b.glow);
+            EXPECT_NEAR(glow.alpha, 0.3, 1e-9);
+            EXPECT_TRUE(glow.additive);
+            layout::expectPlaced(glow, Row{.x = b.x, .y = y});
+        }
+        // The thumbnail: 280 high on a frame 2 wider all round, centred a
+        // quarter of the way across less 16, 16 below the centre.
+        const plat::Group* thumb = over->thumbnail().get();
+        ASSERT_TRUE(thumb && thumb->numChildren() == 2);
+        layout::expectPlaced(*thumb->child(1), Row{.x = thumbX, .y = cy + 16, .w = 280 * 480 / d.h, .h = 280});
+        layout::expectPlaced(*thumb->child(0), Row{.x = thumbX, .y = cy + 16, .h = 284});
+        EXPECT_NEAR(thumb->child(0)->contentBounds().xMax - thumb->child(0)->contentBounds().xMin,
+                    thumb->child(1)->contentBounds().xMax - thumb->child(1)->contentBounds().xMin + 4, 0.01);
+        // The settings text's shadow: grey 0.2 at alpha 0.5.
+        const ShadowText* settings = over->settingsText();
+        ASSERT_TRUE(settings && settings->shad);
+        EXPECT_NEAR(settings->shad->fill.r, 0.2, 1e-6);
+        EXPECT_NEAR(settings->shad->alpha * settings->shad->fill.a, 0.5, 1e-6);
+        layout::expectPlaced(*over->panel()->dimTop, Row{.y = cy - 190, .alpha = 0.5, .at = At::Bottom});
+        layout::expectPlaced(*over->panel()->dimBottom, Row{.y = cy + 190, .alpha = 0.5, .at = At::Top});
     }
-    // The badges: the big one 44 beside the score, the two small ones in one
-    // column beside the longer of their lines, each nudged in to stay on the
-    // screen; each glow on its badge.
-    using A = GameOver::Award;
-    // 28 beside the longer line, nudged in to stay on the 480-wide screen.
-    const double column = std::min(std::max(lines[1]->contentBounds().xMax, lines[2]->contentBounds().xMax) + 28, 480.0 - 24);
-    auto midY = [](const plat::Bounds& b) { return (b.yMin + b.yMax) / 2; };
-    struct Badge {
-        A award;
-        double x, y, size, glow;
-    };
-    for (const Badge& b : {Badge{A::Score, std::min(s.xMax + 44, 480.0 - 48), midY(s) - 10, 96, 160},
-                           Badge{A::Moves, column, midY(lines[1]->contentBounds()) + 4, 48, 80},
-                           Badge{A::Time, column, midY(lines[2]->contentBounds()) + 4, 48, 80}}) {
-        SCOPED_TRACE(static_cast<int>(b.award));
-        ASSERT_TRUE(over->badge(b.award) && over->glow(b.award));
-        const double y = b.y;
-        layout::expectPlaced(*over->badge(b.award), Row{.x = b.x, .y = y, .w = b.size, .h = b.size, .alpha = 1, .scale = 1});
-        const plat::Image& glow = *over->glow(b.award);
-        EXPECT_DOUBLE_EQ(glow.w, b.glow);
-        EXPECT_DOUBLE_EQ(glow.h, b.glow);
-        EXPECT_NEAR(glow.alpha, 0.3, 1e-9);
-        EXPECT_TRUE(glow.additive);
-        layout::expectPlaced(glow, Row{.x = b.x, .y = y});
-    }
-    // The thumbnail: 280 high on a frame 2 wider all round, centred a
-    // quarter of the way across less 16, 16 below the centre.
-    const plat::Group* thumb = over->thumbnail().get();
-    ASSERT_TRUE(thumb && thumb->numChildren() == 2);
-    layout::expectPlaced(*thumb->child(1), Row{.x = 480 / 4.0 - 16, .y = cy + 16, .h = 280});
-    layout::expectPlaced(*thumb->child(0), Row{.x = 480 / 4.0 - 16, .y = cy + 16, .h = 284});
-    EXPECT_NEAR(thumb->child(0)->contentBounds().xMax - thumb->child(0)->contentBounds().xMin,
-                thumb->child(1)->contentBounds().xMax - thumb->child(1)->contentBounds().xMin + 4, 0.01);
-    // The settings text's shadow: grey 0.2 at alpha 0.5.
-    const ShadowText* settings = over->settingsText();
-    ASSERT_TRUE(settings && settings->shad);
-    EXPECT_NEAR(settings->shad->fill.r, 0.2, 1e-6);
-    EXPECT_NEAR(settings->shad->alpha * settings->shad->fill.a, 0.5, 1e-6);
-    layout::expectPlaced(*over->panel()->dimTop, Row{.y = cy - 190, .alpha = 0.5, .at = At::Bottom});
-    layout::expectPlaced(*over->panel()->dimBottom, Row{.y = cy + 190, .alpha = 0.5, .at = At::Top});
 }
 
 // Each glow turns a degree a frame and pulses by a tenth about every 4.2 s:

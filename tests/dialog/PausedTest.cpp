@@ -31,45 +31,50 @@ protected:
 };
 
 // The panel unfolds from a flat line over 100 ms (out-quad) while the
-// dimming fades in over 200 ms (in-quad), then everything stands in place.
+// dimming fades in over 200 ms (in-quad), then everything stands in place,
+// on a 480 x 853 phone and a 480 x 640 tablet.
 TEST_F(PausedTest, LayoutTableAndEntrance) {
     using layout::Row;
-    startGame();
-    tap(play()->pauseButton());
-    const DialogPanel* panel = paused()->panel();
-    ASSERT_NE(panel, nullptr);
-    // Half open, the band grows up from its bottom edge.
-    EXPECT_LT(panel->panel->yScale, 0.9);
-    EXPECT_NEAR(panel->background->contentBounds().yMax, 426.5 + 128, 0.5);
-    for (int frame = 1; frame <= 6; ++frame) {
-        SCOPED_TRACE(frame);
-        const double t = frame * 1000.0 / 30;
-        const double unfold = std::min(t / 100, 1.0), dim = std::min(t / 200, 1.0);
-        EXPECT_NEAR(panel->panel->yScale, 0.01 + 0.99 * (1 - (1 - unfold) * (1 - unfold)), 1e-6);
-        EXPECT_NEAR(panel->dimTop->alpha, 0.5 * dim * dim, 1e-6);
-        frames(1);
+    for (const Device& d : {PHONE, TABLET}) {
+        SCOPED_TRACE(d.name);
+        restartOn(d);
+        const double cy = d.h / 2;
+        startGame();
+        tap(play()->pauseButton());
+        const DialogPanel* panel = paused()->panel();
+        ASSERT_NE(panel, nullptr);
+        // Half open, the band grows up from its bottom edge.
+        EXPECT_LT(panel->panel->yScale, 0.9);
+        EXPECT_NEAR(panel->background->contentBounds().yMax, cy + 128, 0.5);
+        for (int frame = 1; frame <= 6; ++frame) {
+            SCOPED_TRACE(frame);
+            const double t = frame * 1000.0 / 30;
+            const double unfold = std::min(t / 100, 1.0), dim = std::min(t / 200, 1.0);
+            EXPECT_NEAR(panel->panel->yScale, 0.01 + 0.99 * (1 - (1 - unfold) * (1 - unfold)), 1e-6);
+            EXPECT_NEAR(panel->dimTop->alpha, 0.5 * dim * dim, 1e-6);
+            frames(1);
+        }
+        frames(5);
+        layout::expectLayout(*paused()->view, {
+            Row{.shows = "images/background.jpg", .x = 240, .y = cy, .w = 480, .h = 256, .alpha = 0.9, .scale = 1},
+            Row{.shows = "dialogtop", .x = 240, .y = cy - 128, .w = 480, .h = 16},
+            Row{.shows = "dialogbot", .x = 240, .y = cy + 128, .w = 480, .h = 16},
+            Row{.shows = "PAUSED", .x = 240, .y = cy - 80, .fontSize = 36},
+            Row{.shows = "play128", .x = 240, .y = cy + 12},
+            Row{.shows = "music64", .x = 80 - 35, .y = cy + 40, .alpha = 1},
+            Row{.shows = "sound64", .x = 80 + 35, .y = cy + 40, .alpha = 1},
+            Row{.shows = "redo64", .x = 400, .y = cy - 30},
+            Row{.shows = "list64", .x = 400 - 35},
+            Row{.shows = "home64", .x = 400 + 35},
+        });
+        EXPECT_DOUBLE_EQ(panel->root->alpha, 0.95);
+        // The dimming meets the band and reaches the screen's edges.
+        layout::expectPlaced(*panel->dimTop, Row{.x = 240, .y = 0, .w = 480, .alpha = 0.5, .at = layout::At::Top});
+        layout::expectPlaced(*panel->dimTop, Row{.y = cy - 128, .at = layout::At::Bottom});
+        layout::expectPlaced(*panel->dimBottom, Row{.y = cy + 128, .w = 480, .alpha = 0.5, .at = layout::At::Top});
+        layout::expectPlaced(*panel->dimBottom, Row{.y = d.h, .at = layout::At::Bottom});
+        EXPECT_EQ(traced("POZ"), (std::vector<std::string>{"createScene()", "willEnterScene()", "enterScene()"}));
     }
-    frames(5);
-    const double cy = 426.5;
-    layout::expectLayout(*paused()->view, {
-        Row{.shows = "images/background.jpg", .x = 240, .y = cy, .w = 480, .h = 256, .alpha = 0.9, .scale = 1},
-        Row{.shows = "dialogtop", .x = 240, .y = cy - 128, .w = 480, .h = 16},
-        Row{.shows = "dialogbot", .x = 240, .y = cy + 128, .w = 480, .h = 16},
-        Row{.shows = "PAUSED", .x = 240, .y = cy - 80, .fontSize = 36},
-        Row{.shows = "play128", .x = 240, .y = cy + 12},
-        Row{.shows = "music64", .x = 80 - 35, .y = cy + 40, .alpha = 1},
-        Row{.shows = "sound64", .x = 80 + 35, .y = cy + 40, .alpha = 1},
-        Row{.shows = "redo64", .x = 400, .y = cy - 30},
-        Row{.shows = "list64", .x = 400 - 35},
-        Row{.shows = "home64", .x = 400 + 35},
-    });
-    EXPECT_DOUBLE_EQ(panel->root->alpha, 0.95);
-    // The dimming meets the band and reaches the screen's edges.
-    layout::expectPlaced(*panel->dimTop, Row{.x = 240, .y = 0, .w = 480, .alpha = 0.5, .at = layout::At::Top});
-    layout::expectPlaced(*panel->dimTop, Row{.y = cy - 128, .at = layout::At::Bottom});
-    layout::expectPlaced(*panel->dimBottom, Row{.y = cy + 128, .w = 480, .alpha = 0.5, .at = layout::At::Top});
-    layout::expectPlaced(*panel->dimBottom, Row{.y = 853, .at = layout::At::Bottom});
-    EXPECT_EQ(traced("POZ"), (std::vector<std::string>{"createScene()", "willEnterScene()", "enterScene()"}));
 }
 
 TEST_F(PausedTest, SwitchesToggleTheirSettingSaveItAndShowItByAlpha) {

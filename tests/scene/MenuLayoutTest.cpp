@@ -1,7 +1,6 @@
 // Where every element of the menu screens stands once the screen has
 // settled, read from the live display objects: one table per screen, on a
-// phone (480 x 853) and, where the screen changes with the device, a tablet
-// (480 x 640).
+// phone (480 x 853) and a tablet (480 x 640).
 #include <string>
 #include <vector>
 
@@ -16,6 +15,13 @@ using layout::Row;
 
 constexpr double PHONE_H = 853, TABLET_H = 640;
 
+// The two screens of the tables whose rows are alike on both.
+struct Device {
+    int pixelW;
+    double h;
+};
+constexpr Device DEVICES[] = {{540, PHONE_H}, {768, TABLET_H}};
+
 class MenuLayoutTest : public MenuFixture {
 protected:
     const plat::DisplayObject& view() const { return *storyboard->getCurrentScene()->view; }
@@ -27,14 +33,14 @@ protected:
     }
     // The scroll hint: a back button turned to point down, at the bottom
     // centre 40 above the edge, bobbing 10 down from there.
-    void expectScrollHint() const {
+    void expectScrollHint(double h) const {
         const plat::DisplayObject* arrow = layout::find(view(), "back64", 1);
         ASSERT_NE(arrow, nullptr);
         EXPECT_DOUBLE_EQ(arrow->rotation, -90);
         const plat::Bounds b = arrow->contentBounds();
         EXPECT_NEAR((b.xMin + b.xMax) / 2, 240, 0.5);
-        EXPECT_GE((b.yMin + b.yMax) / 2, PHONE_H - 40 - 0.5);
-        EXPECT_LE((b.yMin + b.yMax) / 2, PHONE_H - 40 + 10 + 2);
+        EXPECT_GE((b.yMin + b.yMax) / 2, h - 40 - 0.5);
+        EXPECT_LE((b.yMin + b.yMax) / 2, h - 40 + 10 + 2);
     }
     void showModal(const char* overlay, const char* parent) {
         storyboard->showOverlay(overlay, {.effect = "fade", .time = 100, .isModal = true, .modalParentName = parent});
@@ -44,33 +50,39 @@ protected:
 };
 
 TEST_F(MenuLayoutTest, BoardList) {
-    settleOn("scene.Select");
-    // The header is as high as the back button's lower edge (72) + 20.
-    layout::expectLayout(view(), {
-        Row{.shows = "back64", .x = 40, .y = 40},
-        Row{.shows = "SELECT BOARD", .x = 240, .y = 20, .fontSize = 30},
-        Row{.shows = "All Boards Have Single Peg Solutions", .x = 240, .y = 45, .fontSize = 16},
-        Row{.shows = "From All Starting Positions", .x = 240, .y = 60, .fontSize = 16},
-        Row{.shows = "images/background.jpg", .x = 240, .y = 92, .w = 480, .h = PHONE_H, .at = At::Bottom, .nth = 1},
-        // The header spacer, then the first two board rows, 120 high each.
-        Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 46, .w = 480, .h = 92, .alpha = 0.3},
-        Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 152, .w = 480, .h = 120, .alpha = 0.3, .nth = 1},
-        Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 272, .w = 480, .h = 120, .alpha = 0.3, .nth = 2},
-        // The first board row, centred at y = 152.
-        Row{.shows = "layout 1", .x = 64, .y = 152, .w = 128, .h = 112},
-        Row{.shows = BoardLayouts::all()[0].name, .x = 134, .y = 152 - 36, .fontSize = 18, .at = At::Left},
-        Row{.shows = "10", .x = 134, .y = 152 + 12, .fontSize = 48, .at = At::Left},
-        Row{.shows = "BEST:", .x = 214, .y = 152, .fontSize = 16, .at = At::Left},
-        Row{.shows = "? left", .x = 264, .y = 152, .fontSize = 16, .at = At::Left},
-        Row{.shows = "? moves", .x = 264, .y = 172, .fontSize = 16, .at = At::Left},
-        Row{.shows = "? seconds", .x = 264, .y = 192, .fontSize = 16, .at = At::Left},
-        Row{.shows = "threestar0", .x = 470, .y = 182, .at = At::Right},
-        // The second row, 120 further down, with the second thumbnail.
-        Row{.shows = "layout 2", .x = 64, .y = 272, .w = 128, .h = 112},
-        Row{.shows = "threestar0", .x = 470, .y = 302, .at = At::Right, .nth = 1},
-    });
-    expectScrollHint();
-    layout::expectBackdrop(view(), 0.05);
+    // The list is the same on both; only the header's backdrop and the hint
+    // follow the screen's height.
+    for (const Device& s : DEVICES) {
+        SCOPED_TRACE(s.h);
+        if (s.pixelW != 540) onTablet();
+        settleOn("scene.Select");
+        // The header is as high as the back button's lower edge (72) + 20.
+        layout::expectLayout(view(), {
+            Row{.shows = "back64", .x = 40, .y = 40},
+            Row{.shows = "SELECT BOARD", .x = 240, .y = 20, .fontSize = 30},
+            Row{.shows = "All Boards Have Single Peg Solutions", .x = 240, .y = 45, .fontSize = 16},
+            Row{.shows = "From All Starting Positions", .x = 240, .y = 60, .fontSize = 16},
+            Row{.shows = "images/background.jpg", .x = 240, .y = 92, .w = 480, .h = s.h, .at = At::Bottom, .nth = 1},
+            // The header spacer, then the first two board rows, 120 high each.
+            Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 46, .w = 480, .h = 92, .alpha = 0.3},
+            Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 152, .w = 480, .h = 120, .alpha = 0.3, .nth = 1},
+            Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 272, .w = 480, .h = 120, .alpha = 0.3, .nth = 2},
+            // The first board row, centred at y = 152.
+            Row{.shows = "layout 1", .x = 64, .y = 152, .w = 128, .h = 112},
+            Row{.shows = BoardLayouts::all()[0].name, .x = 134, .y = 152 - 36, .fontSize = 18, .at = At::Left},
+            Row{.shows = "10", .x = 134, .y = 152 + 12, .fontSize = 48, .at = At::Left},
+            Row{.shows = "BEST:", .x = 214, .y = 152, .fontSize = 16, .at = At::Left},
+            Row{.shows = "? left", .x = 264, .y = 152, .fontSize = 16, .at = At::Left},
+            Row{.shows = "? moves", .x = 264, .y = 172, .fontSize = 16, .at = At::Left},
+            Row{.shows = "? seconds", .x = 264, .y = 192, .fontSize = 16, .at = At::Left},
+            Row{.shows = "threestar0", .x = 470, .y = 182, .at = At::Right},
+            // The second row, 120 further down, with the second thumbnail.
+            Row{.shows = "layout 2", .x = 64, .y = 272, .w = 128, .h = 112},
+            Row{.shows = "threestar0", .x = 470, .y = 302, .at = At::Right, .nth = 1},
+        });
+        expectScrollHint(s.h);
+        layout::expectBackdrop(view(), 0.05);
+    }
 }
 
 TEST_F(MenuLayoutTest, Options) {
@@ -254,32 +266,38 @@ TEST_F(MenuLayoutTest, InfoAndKeypad) {
 }
 
 TEST_F(MenuLayoutTest, Statistics) {
-    settleOn("scene.Stats");
-    // Headers on the builder's first line at 120, then a 4-high rule, then
-    // a line for each board every 26 units from 148.
-    std::vector<Row> rows = {
-        Row{.shows = "STATS", .x = 240, .y = 32, .fontSize = 36},
-        Row{.shows = "BOARD", .x = 20, .y = 120, .fontSize = 20, .at = At::Left},
-        Row{.shows = "#GAMES", .x = 200, .y = 120, .fontSize = 20, .at = At::Right},
-        Row{.shows = "PEGS", .x = 280, .y = 120, .fontSize = 20, .at = At::Right},
-        Row{.shows = "MOVES", .x = 390, .y = 120, .fontSize = 20, .at = At::Right},
-        Row{.shows = "TIME", .x = 460, .y = 120, .fontSize = 20, .at = At::Right},
-        Row{.shows = "rect 440x4", .x = 240, .y = 120 + 11 + 4, .alpha = 0.25},
-        Row{.shows = "back64", .x = 40, .y = PHONE_H - 40},
-        Row{.shows = "reset96x48", .x = 480 - 54, .y = PHONE_H - 40},
-    };
-    for (int i = 0; i < 3; ++i) {
-        const double y = 148 + 26.0 * i;
-        rows.push_back(Row{.shows = "0", .x = 200, .y = y, .fontSize = 20, .at = At::Right, .nth = i});
-        rows.push_back(Row{.shows = "threestar0", .x = 300, .y = y, .scale = 0.5, .nth = i});
-        rows.push_back(Row{.shows = "rect 420x2", .x = 250, .y = y + 11 + 2, .alpha = 0.25, .nth = i});
+    // The columns stand where they stand on both; the buttons and the hint
+    // keep to the bottom.
+    for (const Device& s : DEVICES) {
+        SCOPED_TRACE(s.h);
+        if (s.pixelW != 540) onTablet();
+        settleOn("scene.Stats");
+        // Headers on the builder's first line at 120, then a 4-high rule, then
+        // a line for each board every 26 units from 148.
+        std::vector<Row> rows = {
+            Row{.shows = "STATS", .x = 240, .y = 32, .fontSize = 36},
+            Row{.shows = "BOARD", .x = 20, .y = 120, .fontSize = 20, .at = At::Left},
+            Row{.shows = "#GAMES", .x = 200, .y = 120, .fontSize = 20, .at = At::Right},
+            Row{.shows = "PEGS", .x = 280, .y = 120, .fontSize = 20, .at = At::Right},
+            Row{.shows = "MOVES", .x = 390, .y = 120, .fontSize = 20, .at = At::Right},
+            Row{.shows = "TIME", .x = 460, .y = 120, .fontSize = 20, .at = At::Right},
+            Row{.shows = "rect 440x4", .x = 240, .y = 120 + 11 + 4, .alpha = 0.25},
+            Row{.shows = "back64", .x = 40, .y = s.h - 40},
+            Row{.shows = "reset96x48", .x = 480 - 54, .y = s.h - 40},
+        };
+        for (int i = 0; i < 3; ++i) {
+            const double y = 148 + 26.0 * i;
+            rows.push_back(Row{.shows = "0", .x = 200, .y = y, .fontSize = 20, .at = At::Right, .nth = i});
+            rows.push_back(Row{.shows = "threestar0", .x = 300, .y = y, .scale = 0.5, .nth = i});
+            rows.push_back(Row{.shows = "rect 420x2", .x = 250, .y = y + 11 + 2, .alpha = 0.25, .nth = i});
+        }
+        layout::expectLayout(view(), rows);
+        const plat::DisplayObject* name = layout::find(view(), "EX HRGLS 10");
+        ASSERT_NE(name, nullptr);
+        layout::expectPlaced(*name, Row{.x = 20, .y = 148, .at = At::Left});
+        expectScrollHint(s.h);
+        layout::expectBackdrop(view(), 0.05);
     }
-    layout::expectLayout(view(), rows);
-    const plat::DisplayObject* name = layout::find(view(), "EX HRGLS 10");
-    ASSERT_NE(name, nullptr);
-    layout::expectPlaced(*name, Row{.x = 20, .y = 148, .at = At::Left});
-    expectScrollHint();
-    layout::expectBackdrop(view(), 0.05);
 }
 
 TEST_F(MenuLayoutTest, MoreGames) {

@@ -41,6 +41,23 @@ protected:
         makeGame();
     }
 
+    // A screen the layout tables are read on: its pixels and the content
+    // height they make at 480 wide.
+    struct Device {
+        const char* name;
+        int pixelW, pixelH;
+        double h;
+    };
+    static constexpr Device PHONE{"phone", 540, 960, 853}, TABLET{"tablet", 768, 1024, 640};
+
+    // Every service made anew on an engine with that screen.
+    void restartOn(const Device& d) {
+        dropGame();
+        log.str("");
+        startEngine({.seed = 5, .pixelWidth = d.pixelW, .pixelHeight = d.pixelH, .drawEveryFrame = drawsEveryFrame()});
+        makeGame();
+    }
+
     // The menu services, the build, the scripted ad network started, the
     // game and the real scenes.
     void makeGame() {

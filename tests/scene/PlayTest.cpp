@@ -1,5 +1,6 @@
 #include "scene/Play.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "LayoutTable.h"
@@ -81,53 +82,69 @@ void expectDigits(const DigitDisplay* d, double x, double y, double pitch, doubl
     }
 }
 
-// Every element of the play screen on a 480 x 853 phone, once the entrance
-// has settled, then the undo button through a jump, a press and an undo.
+// Every element of the play screen on a 480 x 853 phone and a 480 x 640
+// tablet, once the entrance has settled, then the undo button through a
+// jump, a press and an undo.
 TEST_F(PlayTest, LayoutTable) {
     using layout::Row;
-    startGame();
-    frames(10);
-    layout::expectLayout(*play()->view, {
-        Row{.shows = "images/background.jpg", .x = 240, .y = 426.5, .w = 480, .h = 853},
-        Row{.shows = "pause64", .x = 40, .y = 40, .alpha = 0.6},
-        Row{.shows = "undo64", .x = 452, .y = 144, .alpha = 0.1, .scale = 0.6},
-    });
-    layout::expectBackdrop(*play()->view, 0.02);
+    for (const Device& d : {PHONE, TABLET}) {
+        SCOPED_TRACE(d.name);
+        restartOn(d);
+        startGame();
+        frames(10);
+        layout::expectLayout(*play()->view, {
+            Row{.shows = "images/background.jpg", .x = 240, .y = d.h / 2, .w = 480, .h = d.h},
+            Row{.shows = "pause64", .x = 40, .y = 40, .alpha = 0.6},
+            Row{.shows = "undo64", .x = 452, .y = 144, .alpha = 0.1, .scale = 0.6},
+        });
+        layout::expectBackdrop(*play()->view, 0.02);
 
-    SCOPED_TRACE("status text");
-    expectDancingText(Game->statusText(), 240, 40, 24, 16);
-    EXPECT_DOUBLE_EQ(Game->statusText()->xAmplitude, 2);
-    EXPECT_DOUBLE_EQ(Game->statusText()->yAmplitude, 5);
-    EXPECT_DOUBLE_EQ(Game->statusText()->revealStep(), 0.05);
-    EXPECT_DOUBLE_EQ(Game->statusText()->concealStep(), -0.04);
-    SCOPED_TRACE("centre text");
-    expectDancingText(Game->centreText(), 240, 80 + (853 - 80) / 2.0, 48, 36);
-    EXPECT_DOUBLE_EQ(Game->centreText()->revealStep(), 0.05);
-    EXPECT_DOUBLE_EQ(Game->centreText()->concealStep(), -0.04);
-    EXPECT_EQ(Game->centreText()->text(), "DONE");
+        SCOPED_TRACE("status text");
+        expectDancingText(Game->statusText(), 240, 40, 24, 16);
+        EXPECT_DOUBLE_EQ(Game->statusText()->xAmplitude, 2);
+        EXPECT_DOUBLE_EQ(Game->statusText()->yAmplitude, 5);
+        EXPECT_DOUBLE_EQ(Game->statusText()->revealStep(), 0.05);
+        EXPECT_DOUBLE_EQ(Game->statusText()->concealStep(), -0.04);
+        SCOPED_TRACE("centre text");
+        expectDancingText(Game->centreText(), 240, 80 + (d.h - 80) / 2, 48, 36);
+        EXPECT_DOUBLE_EQ(Game->centreText()->revealStep(), 0.05);
+        EXPECT_DOUBLE_EQ(Game->centreText()->concealStep(), -0.04);
+        EXPECT_EQ(Game->centreText()->text(), "DONE");
 
-    SCOPED_TRACE("counters");
-    expectDigits(Game->scoreDisplay(), 452, 40, 46, 0.9);
-    EXPECT_EQ(Game->scoreDisplay()->positions(), 6);
-    expectDigits(Game->timeDisplay(), 464, 85, 12, std::nan(""));
-    expectDigits(Game->moveDisplay(), 464, 110, 12, std::nan(""));
+        SCOPED_TRACE("counters");
+        expectDigits(Game->scoreDisplay(), 452, 40, 46, 0.9);
+        EXPECT_EQ(Game->scoreDisplay()->positions(), 6);
+        expectDigits(Game->timeDisplay(), 464, 85, 12, std::nan(""));
+        expectDigits(Game->moveDisplay(), 464, 110, 12, std::nan(""));
 
-    SCOPED_TRACE("undo");
-    Button* undo = Game->undoButton().get();
-    ASSERT_NE(undo, nullptr);
-    EXPECT_TRUE(undo->disabled);
-    playMove(Game->board()->getListOfPossibleMoves().front());
-    frames(1);
-    EXPECT_FALSE(undo->disabled);
-    EXPECT_DOUBLE_EQ(undo->object()->alpha, 0.6);
-    touch(plat::TouchPhase::Began, 452, 144);
-    frames(1);
-    EXPECT_DOUBLE_EQ(undo->object()->xScale, 0.65) << "press scale";
-    touch(plat::TouchPhase::Ended, 452, 144);
-    frames(1);
-    EXPECT_DOUBLE_EQ(undo->object()->xScale, 0.6);
-    EXPECT_DOUBLE_EQ(undo->object()->alpha, 0.1) << "one undo only";
-    EXPECT_TRUE(undo->disabled);
+        // The board fills the play area (the screen less 10 at the sides and
+        // the bottom, 80 at the top) as far as its shape allows, centred on it.
+        SCOPED_TRACE("board");
+        const plat::Group& layer = *Game->playLayer;
+        // The screen's measured height: 960 pixels at 540 / 480 make 853 1/3.
+        const double areaH = d.pixelH * 480.0 / d.pixelW - 80 - 10;
+        EXPECT_NEAR(layer.xScale, std::min(460 / layer.width(), areaH / layer.height()), 1e-9);
+        EXPECT_EQ(layer.yScale, layer.xScale);
+        EXPECT_NEAR(layer.x + layer.width() * layer.xScale / 2, 240, 0.05);
+        EXPECT_NEAR(layer.y + layer.height() * layer.yScale / 2, 80 + areaH / 2, 0.05);
+
+        SCOPED_TRACE("undo");
+        Button* undo = Game->undoButton().get();
+        ASSERT_NE(undo, nullptr);
+        EXPECT_TRUE(undo->disabled);
+        playMove(Game->board()->getListOfPossibleMoves().front());
+        frames(1);
+        EXPECT_FALSE(undo->disabled);
+        EXPECT_DOUBLE_EQ(undo->object()->alpha, 0.6);
+        touch(plat::TouchPhase::Began, 452, 144);
+        frames(1);
+        EXPECT_DOUBLE_EQ(undo->object()->xScale, 0.65) << "press scale";
+        touch(plat::TouchPhase::Ended, 452, 144);
+        frames(1);
+        EXPECT_DOUBLE_EQ(undo->object()->xScale, 0.6);
+        EXPECT_DOUBLE_EQ(undo->object()->alpha, 0.1) << "one undo only";
+        EXPECT_TRUE(undo->disabled);
+    }
 }
 
 TEST_F(PlayTest, PauseStopsTheClockAndResumeGoesOnFromTheSameTick) {
