@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "platform/Script.h"
@@ -67,7 +68,10 @@ int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buil
         }
     }
     try {
-        plat::Engine engine(cl.engine);
+        // On the heap: where the host drives the frame loop itself (a page's
+        // animation frames), the loop outlives this function's stack frame.
+        auto owned = std::make_unique<plat::Engine>(cl.engine);
+        plat::Engine& engine = *owned;
         // Declared after the engine, so it runs first on every way out.
         struct TearDownGuard {
             const std::function<void()>& fn;

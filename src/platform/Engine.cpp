@@ -15,16 +15,34 @@
 #include "platform/events/EventHub.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlEventPump.h"
-#include "platform/services/CurlHttp.h"
 #include "platform/services/DesktopNative.h"
 #include "platform/services/DeviceProbe.h"
-#include "platform/services/LocalFiles.h"
 #include "platform/audio/Mixer.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebFiles.h"
+#include "platform/web/WebHttp.h"
+#include "platform/web/WebPage.h"
+#else
+#include "platform/services/CurlHttp.h"
+#include "platform/services/LocalFiles.h"
+#endif
 
 namespace plat {
 namespace {
 
 Engine* g_engine = nullptr;
+
+// The back ends that differ between the desktop and the browser.
+#ifdef __EMSCRIPTEN__
+using FilesBackend = WebFiles;
+using HttpBackend = WebHttp;
+// The page loads the stored documents folder here before the game starts.
+constexpr const char* kDefaultDataDir = "/data";
+#else
+using FilesBackend = LocalFiles;
+using HttpBackend = CurlHttp;
+constexpr const char* kDefaultDataDir = nullptr;
+#endif
 
 std::string envOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
@@ -40,6 +58,7 @@ std::string resolveDataDir(const EngineOptions& o) {
     if (!o.dataDir.empty()) return o.dataDir;
     std::string fromEnv = envOr("VELLORA_DATA_DIR", "");
     if (!fromEnv.empty()) return fromEnv;
+    if (kDefaultDataDir) return kDefaultDataDir;
     std::string dir;
     if (char* pref = SDL_GetPrefPath("vellora", "Vellora")) {
         dir = pref;
@@ -91,12 +110,15 @@ struct Engine::Impl {
     TransitionManager transitions;
     TimerQueue timers;
     std::unique_ptr<Audio> audio;
-    LocalFiles files;
-    CurlHttp http;
+    FilesBackend files;
+    HttpBackend http;
     DesktopNative native;
     Random random;
     DeviceInfo device;
     std::unique_ptr<SdlEventPump> pump;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<WebPage> page;
+#endif
     std::function<void()> inputSource;
     // Without a sound device the engine mixes one frame's worth of samples
     // itself, so fades, pauses and completions keep time with the frames.
@@ -123,13 +145,23 @@ void onObjectRemoved(DisplayObject* removed) {
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
     if (g_engine) throw std::logic_error("an engine is already running");
+#ifdef __EMSCRIPTEN__
+    readPageMetrics(options_);  // the canvas's own size and safe area
+#endif
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
     impl_ = std::make_unique<Impl>(options_);
     impl_->http.setLoopbackOnly(options_.headless);
     if (!options_.headless) {
         impl_->pump = std::make_unique<SdlEventPump>(*impl_->display, impl_->events, [this] { requestQuit(); });
     }
+#ifdef __EMSCRIPTEN__
+    impl_->page = std::make_unique<WebPage>(static_cast<SdlDisplay&>(*impl_->display), impl_->events);
+    // A page cannot close itself, and a phone browser would leave the game:
+    // a back key that nothing consumed is dropped.
+    impl_->events.setUnhandledBack([] {});
+#else
     impl_->events.setUnhandledBack([this] { requestQuit(); });
+#endif
     g_removal = {&impl_->transitions, &impl_->events};
     g_engine = this;
     setRemovalHook(onObjectRemoved);
@@ -191,6 +223,10 @@ void Engine::step() {
 }
 
 void Engine::run() {
+#ifdef __EMSCRIPTEN__
+    runInBrowser(*this);  // does not return: the browser calls the frames
+    return;
+#endif
     using clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double, std::milli>(kFrameMs));
     auto next = clock::now();

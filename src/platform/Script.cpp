@@ -1,8 +1,10 @@
 #include "platform/Script.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <locale>
 #include <fstream>
 #include <sstream>
 
@@ -21,10 +23,14 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// Parsed in the classic locale and to the last character, so "1e2x" or
+// "0x10" is refused (not every standard library has from_chars for double).
 bool toNumber(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    in >> out;
+    return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
 }
 
 bool toCount(const std::string& s, long long& out) {

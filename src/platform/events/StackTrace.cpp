@@ -1,8 +1,12 @@
 #include "platform/events/StackTrace.h"
 
 #include <cxxabi.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <dlfcn.h>
 #include <execinfo.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +14,7 @@
 #include <memory>
 
 namespace plat {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 std::string demangled(const char* symbol) {
@@ -31,7 +36,30 @@ const void* ownModule() {
 }
 
 }  // namespace
+#endif
 
+#ifdef __EMSCRIPTEN__
+// The browser's own stack text, one function a line, with C++ names.
+std::string captureStackTrace(int skipFrames) {
+    const int flags = EM_LOG_C_STACK | EM_LOG_DEMANGLE | EM_LOG_NO_PATHS;
+    int size = emscripten_get_callstack(flags, nullptr, 0);
+    if (size <= 0) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    emscripten_get_callstack(flags, text.data(), size);
+    text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+    std::string out;
+    int index = 0, line = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string frame = text.substr(at, end - at);
+        at = end + 1;
+        if (frame.empty() || line++ < skipFrames) continue;
+        out.append("#").append(std::to_string(index++)).append(" ").append(frame).push_back('\n');
+    }
+    return out;
+}
+#else
 std::string captureStackTrace(int skipFrames) {
     constexpr int kMaxFrames = 48;
     void* frames[kMaxFrames];
@@ -52,5 +80,7 @@ std::string captureStackTrace(int skipFrames) {
     }
     return out;
 }
+
+#endif
 
 }  // namespace plat

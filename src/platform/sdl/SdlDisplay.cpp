@@ -90,8 +90,15 @@ void SdlDisplay::openWindow(const EngineOptions& options) {
         return;
     }
     videoStarted_ = true;
+#ifdef __EMSCRIPTEN__
+    // A page's canvas: its size on screen comes from the page's style and
+    // its pixels (device pixels) from here; the page reports its resizes.
+    const Uint32 flags = 0;
+#else
+    const Uint32 flags = SDL_WINDOW_RESIZABLE;
+#endif
     window_ = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               metrics_.pixelWidth, metrics_.pixelHeight, SDL_WINDOW_RESIZABLE);
+                               metrics_.pixelWidth, metrics_.pixelHeight, flags);
     if (!window_) {
         std::cerr << "cannot open a window (" << SDL_GetError() << "): drawing offscreen instead\n";
         return;

@@ -46,6 +46,9 @@ void SdlEventPump::pump() {
 
 void SdlEventPump::handleWindow(int event, int data1, int data2) {
     switch (event) {
+#ifndef __EMSCRIPTEN__
+        // In a browser the page's visibility says this instead (a canvas
+        // loses the focus to the address bar without being hidden).
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
             setSuspended(true);
@@ -54,6 +57,7 @@ void SdlEventPump::handleWindow(int event, int data1, int data2) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             setSuspended(false);
             break;
+#endif
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (data1 > 0 && data2 > 0) {
                 display_.resize(data1, data2);

@@ -1,0 +1,134 @@
+// Measures the web build beside the native one, in one run:
+//   download size of the site (wasm, JavaScript, assets, page files),
+//   time from opening the page to the title, and the frame rate in the play
+//   scene and at game over in headless Chromium (phone viewport, DPR 2);
+//   the native binary's time to the title and its cost per frame in the same
+//   two places (headless, so unpaced: the frame rate it could hold).
+// Usage: node bench/web_measure.mjs [SITE_DIR] [NATIVE_BINARY]
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readdirSync, statSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const site = resolve(process.argv[2] || join(root, 'build/web/site'));
+const native = resolve(process.argv[3] || join(root, 'build/release/bin/vellora'));
+const { chromium } = await import(join(root, 'web/node_modules/playwright-core/index.mjs'));
+const { startServer } = await import(join(root, 'web/serve.mjs'));
+
+function siteBytes(dir) {
+  let total = 0;
+  const parts = {};
+  for (const name of readdirSync(dir, { recursive: true })) {
+    const st = statSync(join(dir, name));
+    if (!st.isFile()) continue;
+    total += st.size;
+    parts[name] = st.size;
+  }
+  return { total, parts };
+}
+
+// --- browser ---
+const COORDS = [[1.5, 1], [1, 2], [2, 2], [3, 2], [1.5, 3], [2.5, 3], [1, 4], [2, 4], [3, 4], [2.5, 5]];
+const TAPS = [6, 7, 1, 9, 7, 4, 10, 2, 7];  // the known solution of the default board (9 then 7: two jumps from 9)
+const H = 853 + 1 / 3;
+const fit = Math.min(460 / 358.94, (H - 90) / 528);
+const holeAt = (i) => {
+  const [c, r] = COORDS[i - 1];
+  return [10 + 230 - (358.94 * fit) / 2 + (64 + (c - 1) * 115.47) * fit, 80 + (H - 90) / 2 - (528 * fit) / 2 + (64 + (r - 1) * 100) * fit];
+};
+
+async function browserFigures() {
+  const server = await startServer(site, { port: 0 });
+  const args = ['--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({ executablePath: process.env.VELLORA_CHROMIUM || '/usr/bin/chromium', args });
+  const ctx = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const page = await ctx.newPage();
+  const seen = [];
+  page.on('console', (m) => seen.push({ at: Date.now(), text: m.text() }));
+  const waitFor = async (text) => {
+    for (let i = 0; i < 1500; i++) {
+      const hit = seen.find((l) => l.text.includes(text));
+      if (hit) return hit.at;
+      await new Promise((r) => setTimeout(r, 10));
+    }
+    throw new Error(`no "${text}"`);
+  };
+  const tap = (cx, cy) => page.touchscreen.tap(cx * 0.75, cy * 0.75);
+  const fps = (ms) => page.evaluate(async (ms) => {
+    const f0 = Module._vellora_frame_count(), t0 = performance.now();
+    await new Promise((r) => setTimeout(r, ms));
+    return ((Module._vellora_frame_count() - f0) * 1000) / (performance.now() - t0);
+  }, ms);
+  const opened = Date.now();
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  const title = (await waitFor('TTL enterScene()')) - opened;
+  await page.waitForTimeout(500);
+  await tap(240, 0.55 * H);
+  await waitFor('SEL enterScene()');
+  await page.waitForTimeout(400);
+  await tap(240, 150);
+  await waitFor('PLA enterScene()');
+  await page.waitForTimeout(500);
+  const play = await fps(3000);
+  for (const i of TAPS) {
+    await tap(...holeAt(i));
+    await page.waitForTimeout(250);
+  }
+  await waitFor('OVR createScene()');
+  await page.waitForTimeout(1000);
+  const over = await fps(3000);
+  await browser.close();
+  server.close();
+  return { timeToTitleMs: title, playFps: play, gameOverFps: over };
+}
+
+// --- native ---
+function runNative(script, extra = []) {
+  const dir = mkdtempSync(join(tmpdir(), 'vellora-measure-'));
+  writeFileSync(join(dir, 'script.txt'), script);
+  return new Promise((ok, fail) => {
+    const t0 = process.hrtime.bigint();
+    let titleAt = null;
+    const child = spawn(native, ['--headless', '--data-dir', join(dir, 'data'), '--script', join(dir, 'script.txt'), ...extra],
+      { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+    child.stdout.on('data', (d) => {
+      if (titleAt === null && String(d).includes('TTL enterScene()')) titleAt = Number(process.hrtime.bigint() - t0) / 1e6;
+    });
+    child.on('error', fail);
+    child.on('exit', (code) => {
+      rmSync(dir, { recursive: true, force: true });
+      if (code !== 0) fail(new Error(`native run exited ${code}`));
+      else ok({ ms: Number(process.hrtime.bigint() - t0) / 1e6, titleAt });
+    });
+  });
+}
+
+async function nativeFigures() {
+  const start = await runNative('wait 25\n');
+  const taps = TAPS.map((i) => { const [x, y] = holeAt(i); return `tap ${x} ${y}\nwait 3\n`; }).join('');
+  const frames = 300;
+  const playShort = await runNative('wait 20\n', ['--board', 'xhourglass10']);
+  const playLong = await runNative(`wait ${20 + frames}\n`, ['--board', 'xhourglass10']);
+  const overShort = await runNative(`wait 20\n${taps}wait 90\n`, ['--board', 'xhourglass10']);
+  const overLong = await runNative(`wait 20\n${taps}wait ${90 + frames}\n`, ['--board', 'xhourglass10']);
+  const perFrame = (a, b) => (b.ms - a.ms) / frames;
+  return {
+    timeToTitleMs: start.titleAt,
+    playMsPerFrame: perFrame(playShort, playLong),
+    gameOverMsPerFrame: perFrame(overShort, overLong),
+  };
+}
+
+const size = siteBytes(site);
+const web = await browserFigures();
+const desk = await nativeFigures();
+const mb = (n) => (n / (1024 * 1024)).toFixed(2);
+console.log(`download: ${mb(size.total)} MB (${Object.entries(size.parts).map(([k, v]) => `${k} ${mb(v)}`).join(', ')})`);
+console.log(`web (headless Chromium, 360x640 at DPR 2): title after ${web.timeToTitleMs} ms; ` +
+  `play ${web.playFps.toFixed(1)} fps; game over ${web.gameOverFps.toFixed(1)} fps`);
+console.log(`native (headless, unpaced): title after ${desk.timeToTitleMs?.toFixed(0)} ms; ` +
+  `play ${desk.playMsPerFrame.toFixed(2)} ms a frame (${(1000 / desk.playMsPerFrame).toFixed(0)} fps possible); ` +
+  `game over ${desk.gameOverMsPerFrame.toFixed(2)} ms a frame (${(1000 / desk.gameOverMsPerFrame).toFixed(0)} fps possible)`);

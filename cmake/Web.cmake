@@ -1,0 +1,32 @@
+# The browser build: the libraries come from scripts/web-libs.sh (built with
+# emcc into VELLORA_WEB_PREFIX) and are linked by their paths, so emcc never
+# reaches for a port of its own.
+if(NOT VELLORA_WEB_PREFIX)
+  message(FATAL_ERROR "VELLORA_WEB_PREFIX must name the folder that scripts/web-libs.sh filled")
+endif()
+
+function(vellora_web_lib name file)
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${VELLORA_WEB_PREFIX}/include;${VELLORA_WEB_PREFIX}/include/SDL2"
+    INTERFACE_LINK_LIBRARIES "${VELLORA_WEB_PREFIX}/lib/${file}")
+endfunction()
+
+# Link order: a library before the ones it needs.
+vellora_web_lib(web::SDL2_image libSDL2_image.a)
+vellora_web_lib(web::SDL2_ttf libSDL2_ttf.a)
+vellora_web_lib(web::freetype libfreetype.a)
+vellora_web_lib(web::mpg123 libmpg123.a)
+vellora_web_lib(web::SDL2 libSDL2.a)
+add_library(web::libs INTERFACE IMPORTED GLOBAL)
+set_target_properties(web::libs PROPERTIES INTERFACE_LINK_LIBRARIES
+  "web::SDL2_image;web::SDL2_ttf;web::freetype;web::mpg123;web::SDL2")
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${VELLORA_WEB_PREFIX}/include")
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+
+# C++ exceptions are on everywhere (the game and the libraries' callers rely on them).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

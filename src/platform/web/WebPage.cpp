@@ -1,0 +1,107 @@
+#include "platform/web/WebPage.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+
+#include "platform/sdl/SdlDisplay.h"
+#include "platform/web/WebJs.h"
+
+namespace plat {
+namespace {
+
+WebPage* g_page = nullptr;
+
+void pushBackKey() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        SDL_PushEvent(&e);
+    }
+}
+
+}  // namespace
+
+void readPageMetrics(EngineOptions& options) {
+    options.headless = false;
+    options.pixelWidth = js_page_width_px();
+    options.pixelHeight = js_page_height_px();
+    options.safeArea = Insets{js_safe_inset_px(0), js_safe_inset_px(1), js_safe_inset_px(2), js_safe_inset_px(3)};
+}
+
+WebPage::WebPage(SdlDisplay& display, EventHub& events) : display_(display), events_(events) {
+    g_page = this;
+    js_install_page_listeners();
+}
+
+WebPage::~WebPage() {
+    if (g_page == this) g_page = nullptr;
+}
+
+void WebPage::onVisibility(bool hidden) {
+    // Handled at once, not at the next frame: a hidden page gets no frames,
+    // and a page closed while hidden must already have saved.
+    if (hidden == suspended_) return;
+    suspended_ = hidden;
+    events_.injectSystem(hidden ? SystemEvent::ApplicationSuspend : SystemEvent::ApplicationResume);
+}
+
+void WebPage::onBack() { pushBackKey(); }
+
+void WebPage::onResize() {
+    // The window event that follows re-measures the display, as on the desktop.
+    if (SDL_Window* w = display_.window()) SDL_SetWindowSize(w, js_page_width_px(), js_page_height_px());
+}
+
+void runInBrowser(Engine& engine) {
+    struct Pace {
+        Engine* engine;
+        double next = 0;
+    };
+    static Pace pace{&engine};
+    pace.next = emscripten_get_now();
+    // Animation frames come at the screen's rate (60 a second or more); a
+    // frame of the game runs whenever its time has come, and a long stall
+    // (a hidden tab) does not make it race to catch up.
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto& p = *static_cast<Pace*>(arg);
+            const double now = emscripten_get_now();
+            if (now + 2.0 < p.next) return;
+            p.engine->step();
+            p.next += kFrameMs;
+            if (now - p.next > 4 * kFrameMs) p.next = now + kFrameMs;
+        },
+        &pace, 0, 1);
+}
+
+int playingChannels(Audio& audio) {
+    int n = 0;
+    for (int ch = 1; ch <= 32; ++ch) n += audio.isChannelPlaying(ch) ? 1 : 0;
+    return n;
+}
+
+}  // namespace plat
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void vellora_page_visibility(int hidden) {
+    if (plat::g_page) plat::g_page->onVisibility(hidden != 0);
+}
+EMSCRIPTEN_KEEPALIVE void vellora_page_back() {
+    if (plat::g_page) plat::g_page->onBack();
+}
+EMSCRIPTEN_KEEPALIVE void vellora_page_resize() {
+    if (plat::g_page) plat::g_page->onResize();
+}
+EMSCRIPTEN_KEEPALIVE double vellora_frame_count() {
+    plat::Engine* e = plat::engine();
+    return e ? static_cast<double>(e->frameCount()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int vellora_playing_channels() {
+    plat::Engine* e = plat::engine();
+    return e ? plat::playingChannels(e->audio()) : 0;
+}
+}

@@ -1,0 +1,338 @@
+// The web build in a real browser: headless Chromium driven by
+// playwright-core, against the built site served on 127.0.0.1 (a free port).
+// Usage: node --test tests/web/browser.test.mjs   (VELLORA_SITE names the
+// built site folder, build/web/site by default; VELLORA_CHROMIUM the browser)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { existsSync, writeFileSync, mkdirSync } from 'node:fs';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const { chromium } = await import(join(root, 'web/node_modules/playwright-core/index.mjs'));
+const { startServer } = await import(join(root, 'web/serve.mjs'));
+
+const SITE = resolve(process.env.VELLORA_SITE || join(root, 'build/web/site'));
+const BROWSER = process.env.VELLORA_CHROMIUM || '/usr/bin/chromium';
+const SHOTS = process.env.VELLORA_WEB_SHOTS || '';
+const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+const TABLET = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+
+// The default board, "EXTENDED HOURGLASS 10": hole centres on the grid
+// (column, row) and its jumps (from, over, to); hole 1 starts empty.
+const HOURGLASS = {
+  coords: [[1.5, 1], [1, 2], [2, 2], [3, 2], [1.5, 3], [2.5, 3], [1, 4], [2, 4], [3, 4], [2.5, 5]],
+  moves: [[1, 3, 6], [2, 3, 4], [2, 5, 8], [3, 5, 7], [3, 6, 9], [4, 3, 2], [4, 6, 8], [5, 8, 10],
+    [6, 3, 1], [7, 5, 3], [7, 8, 9], [8, 5, 2], [8, 6, 4], [9, 6, 3], [9, 8, 7], [10, 8, 5]],
+};
+const SOLUTION = [[6, 3, 1], [7, 5, 3], [1, 3, 6], [9, 8, 7], [4, 6, 8], [10, 8, 5], [2, 5, 8], [7, 8, 9]];
+
+let server, browser, base;
+
+before(async () => {
+  assert.ok(existsSync(join(SITE, 'vellora.wasm')), `no web build in ${SITE}`);
+  server = await startServer(SITE, { port: 0 });
+  base = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: BROWSER, args });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// A page of the game with its console kept: trace lines, errors, timings.
+async function openGame(device, context) {
+  const ctx = context || (await browser.newContext(device));
+  const page = await ctx.newPage();
+  const game = { ctx, page, device, lines: [], errors: [], opened: Date.now() };
+  page.on('console', (m) => {
+    const text = m.text();
+    game.lines.push({ at: Date.now(), text });
+    if (m.type() === 'error') game.errors.push(text);
+  });
+  page.on('pageerror', (e) => game.errors.push(`uncaught: ${e.message}`));
+  await page.goto(base);
+  return game;
+}
+
+// Waits until a console line containing `text` arrives after index `from`.
+async function waitForLine(game, text, { from = 0, timeout = 15000 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const i = game.lines.findIndex((l, k) => k >= from && l.text.includes(text));
+    if (i >= 0) return { index: i, at: game.lines[i].at };
+    if (Date.now() > end) {
+      const tail = game.lines.slice(-15).map((l) => l.text).join('\n');
+      throw new Error(`no console line "${text}" within ${timeout} ms; last lines:\n${tail}`);
+    }
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+// Content units (480 wide, top-aligned, centred across) to CSS pixels.
+function toPage(device, cx, cy) {
+  const { width, height } = device.viewport;
+  const dpr = device.deviceScaleFactor;
+  const pw = Math.round(width * dpr), ph = Math.round(height * dpr);
+  const contentH = Math.floor((480 * ph) / pw);
+  const scale = Math.min(pw / 480, ph / contentH);
+  const offX = (pw - 480 * scale) / 2;
+  return { x: (cx * scale + offX) / dpr, y: (cy * scale) / dpr, contentH: ph / scale };
+}
+
+async function tapContent(game, cx, cy) {
+  const p = toPage(game.device, cx, cy);
+  await game.page.touchscreen.tap(p.x, p.y);
+}
+
+// Where the play screen draws hole i: the board fitted into the area below
+// the counters, as on every screen size.
+function holeCentre(device, i) {
+  const H = toPage(device, 0, 0).contentH;
+  const scale = Math.min(460 / 358.94, (H - 90) / 528);
+  const left = 10 + 230 - (358.94 * scale) / 2, top = 80 + (H - 90) / 2 - (528 * scale) / 2;
+  const [col, row] = HOURGLASS.coords[i - 1];
+  return [left + (64 + (col - 1) * 115.47) * scale, top + (64 + (row - 1) * 100) * scale];
+}
+
+// Plays the known solution with taps; a peg with several jumps also gets a
+// tap on the hole it should land in.
+async function playSolution(game) {
+  const pegs = new Set([2, 3, 4, 5, 6, 7, 8, 9, 10]);
+  const jumpsFrom = (p) => HOURGLASS.moves.filter(([f, o, t]) => f === p && pegs.has(o) && !pegs.has(t));
+  const tapHole = async (i) => {
+    const [x, y] = holeCentre(game.device, i);
+    await tapContent(game, x, y);
+    await game.page.waitForTimeout(250);
+  };
+  for (const [from, over, to] of SOLUTION) {
+    const several = jumpsFrom(from).length > 1;
+    await tapHole(from);
+    if (several) await tapHole(to);
+    pegs.delete(from);
+    pegs.delete(over);
+    pegs.add(to);
+  }
+  assert.equal(pegs.size, 1);
+}
+
+// Share of pixels in a content rectangle that are near white, from a
+// screenshot decoded in the page.
+async function whiteShare(game, [x0, y0, x1, y1]) {
+  const png = (await game.page.screenshot()).toString('base64');
+  const a = toPage(game.device, x0, y0), b = toPage(game.device, x1, y1);
+  const dpr = game.device.deviceScaleFactor;
+  return game.page.evaluate(async ({ png, r }) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${png}`;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(r.x, r.y, r.w, r.h).data;
+    let white = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] > 225 && d[i + 1] > 225 && d[i + 2] > 225) white++;
+    return white / (d.length / 4);
+  }, { png, r: { x: Math.round(a.x * dpr), y: Math.round(a.y * dpr), w: Math.round((b.x - a.x) * dpr), h: Math.round((b.y - a.y) * dpr) } });
+}
+
+const readSettings = (game) => game.page.evaluate(() => {
+  try {
+    return new TextDecoder().decode(Module.FS.readFile('/data/settings.bin'));
+  } catch (e) {
+    return null;
+  }
+});
+const waitForFlush = (game) => game.page.waitForFunction(() => Module.vellora && !Module.vellora.flushing());
+
+// Frames the game ran per second over `ms` of real time.
+async function frameRate(game, ms) {
+  return game.page.evaluate(async (ms) => {
+    const f0 = Module._vellora_frame_count(), t0 = performance.now();
+    await new Promise((r) => setTimeout(r, ms));
+    return ((Module._vellora_frame_count() - f0) * 1000) / (performance.now() - t0);
+  }, ms);
+}
+
+async function shot(game, name) {
+  if (!SHOTS) return;
+  mkdirSync(SHOTS, { recursive: true });
+  writeFileSync(join(SHOTS, name), await game.page.screenshot());
+}
+
+const figures = {};
+
+test('phone: title, board list, a whole game by touch, saved statistics, pause on hide', async (t) => {
+  const game = await openGame(PHONE);
+  const { page } = game;
+
+  await t.test('reaches the title', async () => {
+    const title = await waitForLine(game, 'TTL enterScene()');
+    figures.timeToTitleMs = title.at - game.opened;
+    const facts = await page.evaluate(() => document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height);
+    assert.equal(facts, '720x1280', 'the canvas has the device pixels');
+    await page.waitForTimeout(600);
+    await shot(game, 'phone-title.png');
+  });
+
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+
+  await t.test('taps through to the board list and the default board; sound starts on the first touch', async () => {
+    assert.equal(await audioState(), 'suspended', 'a browser lets no sound out before a touch');
+    assert.ok(await page.evaluate(() => Module._vellora_playing_channels()) > 0, 'the title song waits in its place');
+    const from = game.lines.length;
+    await tapContent(game, 240, 0.55 * (853 + 1 / 3));
+    await waitForLine(game, 'SEL enterScene()', { from });
+    assert.equal(await audioState(), 'running');
+    await page.waitForTimeout(400);
+    await shot(game, 'phone-select.png');
+    const into = game.lines.length;
+    await tapContent(game, 240, 150);
+    await waitForLine(game, 'PLA enterScene()', { from: into });
+    await page.waitForTimeout(500);
+  });
+
+  await t.test('plays the board to one peg and sees the game-over overlay', async () => {
+    figures.playFps = await frameRate(game, 2000);
+    const before = await whiteShare(game, [232, 270, 398, 308]);
+    const from = game.lines.length;
+    await playSolution(game);
+    await waitForLine(game, 'GAM capsave() end', { from, timeout: 10000 });
+    await waitForLine(game, 'OVR createScene()', { from });
+    await page.waitForTimeout(1200);
+    const over = await whiteShare(game, [232, 270, 398, 308]);
+    await shot(game, 'phone-gameover.png');
+    assert.ok(before < 0.02 && over > 0.12, `white "SCORE: 1" area: ${before} before, ${over} after`);
+    figures.gameOverFps = await frameRate(game, 2000);
+  });
+
+  await t.test('a reload right after the game keeps its statistics', async () => {
+    await page.reload();
+    await waitForLine(game, 'TTL enterScene()', { from: game.lines.length - 1 });
+    const saved = JSON.parse(await readSettings(game));
+    assert.deepEqual(saved.stats.xhourglass10.slice(0, 5), [1, 1, saved.stats.xhourglass10[2], 3, 8]);
+    assert.equal(saved.layout, 'xhourglass10');
+  });
+
+  await t.test('hiding the page pauses the music and saves; showing it resumes', async () => {
+    await page.waitForTimeout(500);
+    assert.ok(await page.evaluate(() => Module._vellora_playing_channels()) > 0, 'the title song plays');
+    const from = game.lines.length;
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+      return Module._vellora_playing_channels();
+    }, hidden);
+    assert.equal(await setHidden(true), 0, 'nothing plays while hidden');
+    await waitForLine(game, 'SYS applicationSuspend', { from });
+    assert.ok(await setHidden(false) > 0, 'the music plays again');
+    await waitForLine(game, 'SYS applicationResume', { from });
+  });
+
+  await t.test('the back gesture and Escape are the back key, and never leave the page', async () => {
+    // Twice on the title is "leave the game" there; a page stays.
+    for (const press of [() => page.goBack(), () => page.keyboard.press('Escape'), () => page.goBack()]) {
+      const from = game.lines.length;
+      await press();
+      await waitForLine(game, 'SYS back key scene: scene.Title', { from });
+    }
+    assert.equal(page.url(), base);
+    const f0 = await page.evaluate(() => Module._vellora_frame_count());
+    await page.waitForTimeout(300);
+    assert.ok((await page.evaluate(() => Module._vellora_frame_count())) > f0, 'the game still runs');
+  });
+
+  assert.deepEqual(game.errors, [], 'no error on the console');
+  await game.ctx.close();
+});
+
+test('stored file: a damaged one gives the defaults; a reload during a save keeps a whole file', async () => {
+  const game = await openGame(PHONE);
+  await waitForLine(game, 'TTL enterScene()');
+  await waitForFlush(game);
+  const first = JSON.parse(await readSettings(game));
+  assert.equal(first.launchCount, 1);
+
+  // Damaged: garbage in the store, then a reload.
+  await game.page.evaluate(() => { Module.FS.writeFile('/data/settings.bin', '{"playCount": 7, "stats": [[['); Module.vellora.flushDocuments(); });
+  await waitForFlush(game);
+  let from = game.lines.length;
+  await game.page.reload();
+  await waitForLine(game, 'TTL enterScene()', { from });
+  await waitForFlush(game);
+  const repaired = JSON.parse(await readSettings(game));
+  assert.equal(repaired.launchCount, 1, 'the defaults, counting this launch');
+
+  // A save started and the page reloaded at once: what is stored afterwards
+  // is a whole file, the old one or the new one.
+  const marker = JSON.stringify({ ...repaired, launchCount: 40 });
+  await game.page.evaluate((text) => { Module.FS.writeFile('/data/settings.bin', text); Module.vellora.flushDocuments(); }, marker);
+  from = game.lines.length;
+  await game.page.reload();
+  await waitForLine(game, 'TTL enterScene()', { from });
+  const after = JSON.parse(await readSettings(game));
+  assert.ok(after.launchCount === 2 || after.launchCount === 41, `launchCount ${after.launchCount}`);
+  assert.deepEqual(game.errors, []);
+  await game.ctx.close();
+});
+
+test('tablet 768 x 1024: reaches the title and a game', async () => {
+  const game = await openGame(TABLET);
+  await waitForLine(game, 'TTL enterScene()');
+  const metrics = game.lines.find((l) => l.text.includes('SCR.CWH'));
+  assert.match(metrics.text, /SCR\.CWH\s+480\s+640/);
+  await game.page.waitForTimeout(600);
+  await tapContent(game, 240, 0.55 * 640);
+  let from = game.lines.length;
+  await waitForLine(game, 'SEL enterScene()');
+  await game.page.waitForTimeout(400);
+  from = game.lines.length;
+  await tapContent(game, 240, 150);
+  await waitForLine(game, 'PLA enterScene()', { from });
+  await game.page.waitForTimeout(500);
+  await shot(game, 'tablet-play.png');
+  from = game.lines.length;
+  await playSolution(game);
+  await waitForLine(game, 'OVR createScene()', { from });
+  await game.page.waitForTimeout(1200);
+  await shot(game, 'tablet-gameover.png');
+  // Turned to landscape: the canvas follows the window, the content keeps its
+  // size and is letterboxed.
+  from = game.lines.length;
+  await game.page.setViewportSize({ width: 1024, height: 768 });
+  await waitForLine(game, 'SCR.CWH', { from });
+  const after = game.lines.slice(from).map((l) => l.text);
+  assert.ok(after.some((t) => /SCR\.PWH\s+1024\s+768/.test(t)), after.join('\n'));
+  assert.ok(after.some((t) => /SCR\.CWH\s+480\s+640/.test(t)), after.join('\n'));
+  assert.equal(await game.page.evaluate(() => document.getElementById('canvas').width), 1024);
+  await game.page.waitForTimeout(300);
+  await shot(game, 'tablet-landscape.png');
+  assert.deepEqual(game.errors, []);
+  await game.ctx.close();
+});
+
+test('offline after the first visit', async () => {
+  const game = await openGame(PHONE);
+  await waitForLine(game, 'TTL enterScene()');
+  await game.page.evaluate(() => navigator.serviceWorker.ready);
+  await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null || caches.keys().then((k) => k.length > 0));
+  await game.page.evaluate(async () => {
+    const keys = await caches.keys();
+    const c = await caches.open(keys.find((k) => k.startsWith('vellora-')));
+    await c.match('vellora.wasm').then((r) => { if (!r) throw new Error('wasm not cached'); });
+  });
+  await game.ctx.setOffline(true);
+  const from = game.lines.length;
+  await game.page.reload();
+  await waitForLine(game, 'TTL enterScene()', { from });
+  await game.ctx.close();
+});
+
+after(() => {
+  console.log(`web figures: ${JSON.stringify(figures)}`);
+  if (process.env.VELLORA_WEB_FIGURES) writeFileSync(process.env.VELLORA_WEB_FIGURES, JSON.stringify(figures, null, 2));
+});
