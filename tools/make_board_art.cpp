@@ -160,10 +160,21 @@ void drawShadow(Canvas& c) {
     });
 }
 
-void drawPeg(Canvas& c) {
+// The colours of one peg set: the lacquered head and the stem in the hole.
+struct PegColours {
+    Rgba head, stem;
+};
+constexpr PegColours kRedPeg{{0.78, 0.16, 0.08, 1}, {0.35, 0.08, 0.05, 1}};
+// Blue stays far from the brown wood and the dark bore for every common
+// kind of colour blindness.
+constexpr PegColours kBluePeg{{0.12, 0.36, 0.95, 1}, {0.05, 0.14, 0.40, 1}};
+// Ivory: a near-white head, for the strongest contrast with the bore.
+constexpr PegColours kIvoryPeg{{1.0, 1.0, 0.97, 1}, {0.6, 0.58, 0.54, 1}};
+
+void drawPegIn(Canvas& c, const PegColours& colours) {
     // A short stem in the hole and a lacquered round head lit from the top left.
-    c.paint(ellipse(kHoleX, kHoleY - 4, 13, 7), [](double, double) { return rgb(0.35, 0.08, 0.05); });
-    c.paint(disc(kPegX, kPegY, kPegR), [](double x, double y) {
+    c.paint(ellipse(kHoleX, kHoleY - 4, 13, 7), [&](double, double) { return colours.stem; });
+    c.paint(disc(kPegX, kPegY, kPegR), [&](double x, double y) {
         const double nx = (x - kPegX) / kPegR, ny = (y - kPegY) / kPegR;
         const double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
         const double lx = -0.45, ly = -0.6, lz = 0.66;  // light direction, normalised
@@ -172,12 +183,16 @@ void drawPeg(Canvas& c) {
         const double spec = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 40);
         // Bounce light from the wood below warms the lower rim.
         const double bounce = std::max(0.0, ny) * (1 - nz) * 0.35;
-        Rgba base = rgb(0.78, 0.16, 0.08);
+        const Rgba& base = colours.head;
         Rgba col = rgb(base.r * (0.18 + 0.85 * diffuse) + bounce * 0.9, base.g * (0.18 + 0.85 * diffuse) + bounce * 0.5,
                        base.b * (0.18 + 0.85 * diffuse) + bounce * 0.2);
         return mix(col, rgb(1, 0.97, 0.9), clamp01(spec * 1.2));
     });
 }
+
+void drawPeg(Canvas& c) { drawPegIn(c, kRedPeg); }
+void drawBluePeg(Canvas& c) { drawPegIn(c, kBluePeg); }
+void drawIvoryPeg(Canvas& c) { drawPegIn(c, kIvoryPeg); }
 
 void drawGlow(Canvas& c) {
     // A warm halo around the chosen peg, clear over the peg itself.
@@ -320,6 +335,8 @@ int main(int argc, char** argv) {
     bool ok = write(draw(drawHole), dir, "hole.png");
     ok = write(draw(drawShadow), dir, "shadow.png") && ok;
     ok = write(draw(drawPeg), dir, "peg.png") && ok;
+    ok = write(draw(drawBluePeg), dir, "peg_blue.png") && ok;
+    ok = write(draw(drawIvoryPeg), dir, "peg_ivory.png") && ok;
     ok = write(draw(drawGlow), dir, "pegglow.png") && ok;
     ok = write(draw(drawQuestion), dir, "question.png") && ok;
     ok = write(draw(drawPath, 64, 16), dir, "path.png") && ok;

@@ -29,7 +29,7 @@ BG_MEAN = np.array([144, 132, 116], np.float32)
 WHITE = (255, 255, 255)
 
 
-def background():
+def background(name="background.jpg", mean=BG_MEAN):
     w, h = 720, 1280
     rng = np.random.default_rng(2024)
     out = np.zeros((h, w, 3), np.float32)
@@ -69,11 +69,20 @@ def background():
     out = np.clip(out, 0, 1) * 255
     for _ in range(4):  # scale each channel to the target mean
         m = out.reshape(-1, 3).mean(0)
-        out = np.clip(out * (BG_MEAN / m)[None, None, :], 0, 255)
+        out = np.clip(out * (mean / m)[None, None, :], 0, 255)
     img = Image.fromarray((out + 0.5).astype(np.uint8), "RGB")
-    save_jpg(img, os.path.join(IMAGES, "background.jpg"), quality=90)
-    m = np.asarray(Image.open(os.path.join(IMAGES, "background.jpg")), np.float32).reshape(-1, 3).mean(0)
-    print("images/background.jpg mean %.1f %.1f %.1f" % tuple(m))
+    save_jpg(img, os.path.join(IMAGES, name), quality=90)
+    m = np.asarray(Image.open(os.path.join(IMAGES, name)), np.float32).reshape(-1, 3).mean(0)
+    print("images/%s mean %.1f %.1f %.1f" % ((name,) + tuple(m)))
+
+
+# The dark theme: the same boards, stained to a deep walnut, so the stains
+# still tint it and light lettering stands out further.
+NIGHT_MEAN = np.array([58, 48, 40], np.float32)
+
+
+def background_night():
+    background("background_night.jpg", NIGHT_MEAN)
 
 
 def spinner():
@@ -210,7 +219,8 @@ def splash():
 
 def main():
     which = set(sys.argv[1:])
-    for name, fn in (("background", background), ("spinner", spinner), ("title", title),
+    for name, fn in (("background", background), ("background_night", background_night),
+                     ("spinner", spinner), ("title", title),
                      ("scrollitempanel", scroll_item_panel), ("splash", splash)):
         if not which or name in which:
             fn()

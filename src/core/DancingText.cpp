@@ -1,4 +1,5 @@
 #include "core/DancingText.h"
+#include "core/TextOutline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,7 @@ void DancingText::buildLetters() {
             Letter l;
             l.shadow = newLetter(*shadows, text_[i], fontName_, fontSize_, black);
             l.glyph = newLetter(*glyphs, text_[i], fontName_, fontSize_, white);
+            textoutline::apply(l.glyph.get());
             letters_.push_back(l);
         }
         Letter& l = letters_[i];

@@ -1,4 +1,5 @@
 #include "core/GameUI.h"
+#include "core/TextOutline.h"
 
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
@@ -105,5 +106,7 @@ plat::Ref<plat::Text> GameUI::newUiText(plat::Group& parent, const std::string& 
     o.font = uiFontName;
     o.fontSize = size;
     o.align = align;
-    return e->display().newText(parent, o);
+    plat::Ref<plat::Text> t = e->display().newText(parent, o);
+    textoutline::apply(t.get());
+    return t;
 }

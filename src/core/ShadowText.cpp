@@ -1,4 +1,5 @@
 #include "core/ShadowText.h"
+#include "core/TextOutline.h"
 
 #include "core/TextParts.h"
 
@@ -10,6 +11,7 @@ ShadowText::ShadowText(plat::Group& parent, double x, double y, const std::strin
     if (!g) return;
     shad = textparts::newPart(*g, -1, 1, text, fontName, fontSize, align, shadowColor);
     fore = textparts::newPart(*g, 1, -1, text, fontName, fontSize, align, color);
+    textoutline::apply(fore.get());
     if (align == plat::TextAlign::Right) {
         g->anchorX = 1;
         if (auto* t = shad.get()) t->anchorX = 1;

@@ -21,8 +21,13 @@ void placeAndTint(plat::DisplayObject& object, const BackgroundPlace& place) {
 
 }  // namespace
 
+const char* backgroundPictureFile(bool darkTheme) {
+    return darkTheme ? "images/background_night.jpg" : "images/background.jpg";
+}
+
 plat::Ref<plat::Image> newTintedPicture(plat::Display& display, plat::Group& parent, const BackgroundPlace& place) {
-    plat::Ref<plat::Image> picture = display.newImageRect(parent, "images/background.jpg", place.width, place.height);
+    const bool dark = USR && USR->data && USR->data->darkTheme;
+    plat::Ref<plat::Image> picture = display.newImageRect(parent, backgroundPictureFile(dark), place.width, place.height);
     if (plat::Image* p = picture.get()) placeAndTint(*p, place);
     return picture;
 }

@@ -8,7 +8,10 @@ struct BackgroundPlace {
     double width = 0, height = 0, centerX = 0, centerY = 0;
 };
 
-// "images/background.jpg" at the place, tinted by the player's background
+// The wood picture of the theme: light boards, or dark walnut.
+const char* backgroundPictureFile(bool darkTheme);
+
+// The theme's picture ("images/background.jpg" by day) at the place, tinted by the player's background
 // tint (the default tint before the user data exists); empty when the
 // picture is missing.
 plat::Ref<plat::Image> newTintedPicture(plat::Display& display, plat::Group& parent, const BackgroundPlace& place);

@@ -99,6 +99,8 @@ UserRecord UserRecord::fromJson(const json& s, const UserRecord& d) {
     r.starthole = toString(member(s, "starthole"), d.starthole);
     r.backgroundTint = toDoubles(member(s, "backgroundTint"), d.backgroundTint);
     r.backgroundTintIndex = toInt(member(s, "backgroundTintIndex"), d.backgroundTintIndex);
+    r.darkTheme = toBool(member(s, "darkTheme"), d.darkTheme);
+    r.pegSet = toInt(member(s, "pegSet"), d.pegSet);
     r.wantDrawHelp = toBool(member(s, "wantDrawHelp"), d.wantDrawHelp);
     r.wantDrawTime = toBool(member(s, "wantDrawTime"), d.wantDrawTime);
     r.wantDrawMoves = toBool(member(s, "wantDrawMoves"), d.wantDrawMoves);
@@ -132,6 +134,7 @@ void UserRecord::keepInRange(const UserRecord& d) {
     if (backgroundTintIndex < kFirstTintIndex || backgroundTintIndex > kLastTintIndex)
         backgroundTintIndex = d.backgroundTintIndex;
     if (std::find(kStartholes.begin(), kStartholes.end(), starthole) == kStartholes.end()) starthole = d.starthole;
+    if (pegSet < 1 || pegSet > PEG_SETS) pegSet = d.pegSet;  // a set this build does not have
 }
 
 // --- writing ----------------------------------------------------------------
@@ -165,6 +168,8 @@ ordered_json UserRecord::toJson() const {
     j["starthole"] = starthole;
     j["backgroundTint"] = backgroundTint;
     j["backgroundTintIndex"] = backgroundTintIndex;
+    j["darkTheme"] = darkTheme;
+    j["pegSet"] = pegSet;
     j["wantDrawHelp"] = wantDrawHelp;
     j["wantDrawTime"] = wantDrawTime;
     j["wantDrawMoves"] = wantDrawMoves;

@@ -12,6 +12,7 @@
 #include "core/StatsTable.h"
 
 struct UserRecord {
+    static constexpr int PEG_SETS = 3;
     std::string appName = "Vellora";
     int saveVersion = 100;
     int launchCount = 0;
@@ -31,6 +32,8 @@ struct UserRecord {
     std::string starthole = "default";  // "default", "random" or "choose"
     std::array<double, 3> backgroundTint{0.96, 0.85, 0.6};
     int backgroundTintIndex = 2;
+    bool darkTheme = false;  // the dark walnut backgrounds and panels
+    int pegSet = 1;  // 1 red, 2 blue (for colour-blind eyes), 3 ivory (high contrast)
     bool wantDrawHelp = true;
     bool wantDrawTime = true;
     bool wantDrawMoves = true;
@@ -44,7 +47,8 @@ struct UserRecord {
     // statistics are never negative, best stars lie in 0..3 and tint factors
     // in 0..1 (a number outside is clamped into its range); a tint index
     // outside the options screen's choices, a start choice it does not offer
-    // and a number that is not finite take their defaults.
+    // and a number that is not finite take their defaults; so does a peg set
+    // this build does not have.
     static constexpr int kMaxStars = 3;
     static constexpr int kFirstTintIndex = 1, kLastTintIndex = 6;  // five presets, then the custom tint
     static constexpr std::array<std::string_view, 3> kStartholes{"default", "random", "choose"};

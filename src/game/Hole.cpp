@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameUI.h"
+#include "core/TextOutline.h"
 #include "game/Board.h"
 #include "game/BoardLayout.h"
 #include "platform/Engine.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr double kLift[Hole::TRAVEL_FRAMES] = {0, 20, 40, 20, 0};
 constexpr double kLabelBelow = 56;
 constexpr double kLabelSize = 20;
-constexpr double kLabelAlpha = 0.4;
 
 plat::Display* displayFor(plat::Display* given) {
     if (given) return given;
@@ -40,7 +40,7 @@ Hole::Hole(const Params& params)
     if (!d || !layer_) return;
     hole_ = image(*d, "images/hole.png");
     shadow_ = image(*d, "images/shadow.png");
-    peg_ = image(*d, "images/peg.png");
+    peg_ = image(*d, params.pegImage ? params.pegImage : "images/peg.png");
     if (params.wantDrawNums) {
         plat::TextOptions t;
         t.text = std::to_string(index_);
@@ -49,10 +49,12 @@ Hole::Hole(const Params& params)
         t.font = GameUI::uiFontName;
         t.fontSize = kLabelSize;
         t.align = plat::TextAlign::Center;
-        label_ = d->newText(*layer_, t);
+        // Solid black on a cream outline, drawn above every peg, so no
+        // peg hides a digit and the number reads on any wood or peg.
+        label_ = d->newText(params.labelLayer ? *params.labelLayer : *layer_, t);
         if (label_) {
             label_->fill = plat::Color{0, 0, 0, 1};
-            label_->alpha = kLabelAlpha;
+            textoutline::apply(label_.get());
         }
     }
     glow_ = image(*d, "images/pegglow.png");

@@ -18,10 +18,12 @@ public:
         Board* board = nullptr;               // receives taps; may be absent
         const BoardLayout* layout = nullptr;
         plat::Group* layer = nullptr;         // where the images go
+        plat::Group* labelLayer = nullptr;    // where the number goes; nullptr: layer
         int index = 1;                        // position number
         int value = 0;
         bool wantDrawNums = false;            // show the position number
         plat::Display* display = nullptr;     // nullptr: the running engine's
+        const char* pegImage = "images/peg.png";  // the peg set's image
     };
 
     explicit Hole(const Params& params);

@@ -270,7 +270,7 @@ void Implementation::createBoard(const SavedGame* saved) {
     params.sounds = sounds;
     params.undoToStart = practice_;
     if (plat::Group* layer = playLayer.get()) {
-        parts_->boardViews = std::make_unique<BoardViews>(*layer, u && u->wantDrawNums);
+        parts_->boardViews = std::make_unique<BoardViews>(*layer, u && u->wantDrawNums, nullptr, u ? u->pegSet : 1);
         params.views = parts_->boardViews.get();
     }
     board_ = std::make_unique<Board>(params);
@@ -302,6 +302,7 @@ void Implementation::fitBoard() {
     if (w <= 0 || h <= 0) return;
     const double scale = std::min(areaW / w, areaH / h);
     layer->xScale = layer->yScale = scale;
+    if (parts_->boardViews) parts_->boardViews->fitLabels(scale);
     // The content starts at the layer's origin, so its centre is (w/2, h/2).
     layer->x = kMarginSide + areaW / 2 - scale * w / 2;
     layer->y = kMarginTop + areaH / 2 - scale * h / 2;

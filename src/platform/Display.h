@@ -101,6 +101,9 @@ public:
     virtual bool saveScreen(const std::string& path, int jpegQuality = 90) = 0;
     // RGBA of one pixel of the last drawn frame (window pixels), for tests.
     virtual Color readPixel(int px, int py) = 0;
+    // The whole last drawn frame as RGBA bytes, row after row (pixelWidth x
+    // pixelHeight); empty when it cannot be read. For tests.
+    virtual std::vector<unsigned char> readFrame() { return {}; }
 
     // Converts window pixels to content units.
     virtual void pixelToContent(double px, double py, double& cx, double& cy) const = 0;

@@ -213,6 +213,13 @@ public:
     const std::string& font() const { return font_; }
     TextAlign align() const { return align_; }
     double wrapWidth() const { return wrap_; }
+    // A soft outline drawn under the glyphs, `width` units wide, so the text
+    // stays legible on any background; width 0 draws none. The text's box
+    // does not change: the outline spills past it. The outline takes the
+    // alpha of the text's groups, not the text's own.
+    void setHalo(Color color, double width);
+    const Color& haloColor() const { return haloColor_; }
+    double haloWidth() const { return haloWidth_; }
 
     // Engine-internal.
     void configure(std::string font, double size, TextAlign align, double wrapWidth);
@@ -220,6 +227,8 @@ public:
     bool dirty() const { return dirty_; }
     std::shared_ptr<Texture> texture;  // cached raster, rebuilt when dirty
     double texW = 0, texH = 0;         // raster size in local units
+    std::shared_ptr<Texture> haloTexture;  // the outline raster, haloPad larger on every side
+    double haloPad = 0;
     void setRaster(std::shared_ptr<Texture> t, double w, double h);
     void setRasterizer(std::weak_ptr<TextRasterizer> r) { rasterizer_ = std::move(r); }
     // Rebuilds the raster now when it is dirty (width() and height() call it).
@@ -230,6 +239,8 @@ private:
     std::string text_, font_;
     double size_ = 16, wrap_ = 0;
     TextAlign align_ = TextAlign::Left;
+    Color haloColor_{0, 0, 0, 0};
+    double haloWidth_ = 0;
     bool dirty_ = true;
 };
 

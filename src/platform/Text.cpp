@@ -31,6 +31,14 @@ void Text::setFontSize(double size) {
     dirty_ = true;
 }
 
+void Text::setHalo(Color color, double width) {
+    haloColor_ = color;
+    width = width > 0 ? width : 0;
+    if (width == haloWidth_) return;
+    haloWidth_ = width;
+    dirty_ = true;
+}
+
 void Text::configure(std::string font, double size, TextAlign align, double wrapWidth) {
     font_ = std::move(font);
     if (size > 0) size_ = size;
@@ -41,6 +49,8 @@ void Text::configure(std::string font, double size, TextAlign align, double wrap
 
 void Text::setRaster(std::shared_ptr<Texture> t, double w, double h) {
     texture = std::move(t);
+    haloTexture.reset();
+    haloPad = 0;
     texW = w;
     texH = h;
     dirty_ = false;

@@ -4,11 +4,13 @@
 
 #include "VersionData.h"
 #include "core/AudioManager.h"
+#include "core/CacheManager.h"
 #include "core/GameUI.h"
 #include "core/Screen.h"
 #include "core/TintedBackground.h"
 #include "core/UserData.h"
 #include "core/storyboard.h"
+#include "game/BoardViews.h"
 #include "platform/Engine.h"
 
 // A stored tint index is held to the buttons this screen offers.
@@ -27,6 +29,10 @@ constexpr double kStartSpacing = 100, kDisplaySpacing = 76, kTintSpacing = 76;
 constexpr double kScoresHalfGap = 72;     // centre of each high-score button from the middle
 constexpr double kBackMargin = 8;         // from the safe area's corner to the back button
 constexpr double kBackSize = 64;
+constexpr double kPegImageSize = 64;       // the peg art, as large as its plate
+constexpr double kThemeScale = 0.5625;     // the theme plate: 36 units, at the stain label's right end
+constexpr double kThemeMargin = 8;
+const plat::Color kNightWood{58 / 255.f, 48 / 255.f, 40 / 255.f, 1};  // the dark theme's mean colour
 constexpr double kCopyrightAlpha = 0.5;
 constexpr double kCopyrightInset = 20;
 constexpr double kLeaveMs = 200, kPaletteMs = 100;
@@ -105,6 +111,7 @@ void Options::createScene(const SceneEvent&) {
     y = createScoresRow(newRow(g), y);
     fitRows(y);
     createBackButton(g);
+    createPegSetButton(g);
     createCopyright(g);
     resyncDisplay();
 }
@@ -206,7 +213,23 @@ double Options::createTintRow(plat::Group& parent, double textBottom) {
                                                          rowX(cx, i - 1, CUSTOM_TINT, kTintSpacing), y,
                                                          [this](int index) { onSwatchPress(index); }));
     }
-    return createLabel(parent, "WOOD STAIN", y);
+    const double bottom = createLabel(parent, "WOOD STAIN", y);
+    createThemePlate(parent, (y + kButtonHalf + kLabelGap + bottom) / 2);
+    return bottom;
+}
+
+// The dark theme's plate: a small swatch of the dark wood beside the stain
+// label, lit when the dark theme is on.
+void Options::createThemePlate(plat::Group& parent, double y) {
+    const double half = kButtonHalf * kThemeScale;
+    themePlate_ = std::make_unique<TintSwatch>(parent, 0, RGB{1, 1, 1}, "blank64", safeArea().maxX - kThemeMargin - half,
+                                               y, [this](int) { onThemePress(); });
+    if (plat::Rect* r = themePlate_->rect.get()) r->fill = kNightWood;
+    if (Button* b = themePlate_->button.get()) {
+        b->baseScale = kThemeScale;
+        b->pressScale = kThemeScale * 1.1;
+        if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = kThemeScale;
+    }
 }
 
 double Options::createScoresRow(plat::Group& parent, double textBottom) {
@@ -231,6 +254,26 @@ void Options::createBackButton(plat::Group& parent) {
               [this] { onBackPress(); });
 }
 
+// In the back button's mirror place: a wooden plate showing a peg of the
+// set in use; each press moves to the next set.
+void Options::createPegSetButton(plat::Group& parent) {
+    plat::Engine* e = plat::engine();
+    if (!e || !GUI) return;
+    plat::Display& display = e->display();
+    plat::Ref<plat::Group> group = display.newGroup(parent);
+    plat::Group* g = group.get();
+    if (!g) return;
+    g->name = "peg set";
+    if (CSH && CSH->uiSheet)
+        if (auto frame = CSH->uiSheetInfo.getFrameIndex("blank64"))
+            display.newImageRect(*g, CSH->uiSheet, *frame, kBackSize, kBackSize);
+    pegImage_ = display.newImageRect(*g, BoardViews::pegImageFor(1), kPegImageSize, kPegImageSize);
+    const ScreenArea safe = safeArea();
+    pegSetButton_ = GUI->makeButtonFromObject(&parent, group, safe.maxX - kBackMargin - kBackSize / 2,
+                                              safe.maxY - kBackMargin - kBackSize / 2,
+                                              [this](const plat::TouchEvent&) { onPegSetPress(); });
+}
+
 // Centred in the room between the back button and its mirror image.
 void Options::createCopyright(plat::Group& parent) {
     const ScreenArea safe = safeArea();
@@ -252,6 +295,20 @@ void Options::resyncDisplay() {
     for (const Toggle& t : kDisplayToggles) setAlpha(button(t.frame), u->*t.field);
     for (const auto& s : swatches_) setAlpha(s->button, u->backgroundTintIndex == s->index);
     if (!swatches_.empty()) swatches_.back()->showTint(u->backgroundTint);
+    showPegSet(u->pegSet);
+    if (themePlate_) setAlpha(themePlate_->button, u->darkTheme);
+}
+
+// The plate's peg shows the set in use; the image is swapped only on a change.
+void Options::showPegSet(int pegSet) {
+    plat::Image* old = pegImage_.get();
+    if (!old || shownPegSet_ == pegSet) return;
+    plat::Engine* e = plat::engine();
+    plat::Group* g = old->parent();
+    if (!e || !g) return;
+    old->removeSelf();
+    pegImage_ = e->display().newImageRect(*g, BoardViews::pegImageFor(pegSet), kPegImageSize, kPegImageSize);
+    shownPegSet_ = pegSet;
 }
 
 plat::Ref<Button> Options::button(const std::string& frame) const {
@@ -266,6 +323,31 @@ const TintSwatch* Options::swatch(int index) const {
 }
 
 // ---- actions ----
+
+void Options::onThemePress() {
+    UserRecord* u = userData();
+    if (!u) return;
+    u->darkTheme = !u->darkTheme;
+    save();
+    // This screen's own wood changes at once; the others are built anew.
+    if (plat::DisplayObject* old = bkgndImage_.get()) {
+        plat::Group* parent = old->parent();
+        old->removeSelf();
+        if (parent) {
+            createBackground(*parent);
+            if (plat::DisplayObject* b = bkgndImage_.get()) b->toBack();
+        }
+    }
+    resyncDisplay();
+}
+
+void Options::onPegSetPress() {
+    UserRecord* u = userData();
+    if (!u) return;
+    u->pegSet = u->pegSet % UserRecord::PEG_SETS + 1;
+    save();
+    resyncDisplay();
+}
 
 void Options::onSoundPress() {
     UserRecord* u = userData();
@@ -398,8 +480,14 @@ void Options::destroyScene(const SceneEvent&) {
     for (NamedButton& b : buttons_)
         if (GUI) GUI->destroyButton(b.button);
     buttons_.clear();
+    if (GUI) GUI->destroyButton(pegSetButton_);
+    pegSetButton_.reset();
+    pegImage_.reset();
+    shownPegSet_ = 1;
     for (auto& s : swatches_) s->destroy();
     swatches_.clear();
+    if (themePlate_) themePlate_->destroy();
+    themePlate_.reset();
     for (auto& l : labels_)
         if (plat::Text* t = l.get()) t->removeSelf();
     labels_.clear();

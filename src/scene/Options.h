@@ -56,6 +56,11 @@ public:
     void onStatsPress();
     void onScoringTouch();
     void onBackPress();
+    void onPegSetPress();
+    void onThemePress();
+    const TintSwatch* themePlate() const { return themePlate_.get(); }
+    plat::Ref<Button> pegSetButton() const { return pegSetButton_; }
+    plat::Ref<plat::Image> pegImage() const { return pegImage_; }
 
     // What is on screen, for the palette dialog and for tests.
     plat::Ref<plat::DisplayObject> background() const { return bkgndImage_; }
@@ -87,6 +92,9 @@ private:
     void fitRows(double lastBottom);
     void createBackButton(plat::Group& parent);
     void createCopyright(plat::Group& parent);
+    void createPegSetButton(plat::Group& parent);
+    void createThemePlate(plat::Group& parent, double y);
+    void showPegSet(int pegSet);
     void addButton(plat::Group& parent, const char* frame, double x, double y, std::function<void()> action);
     double rowGap() const;
     // Cancels every running animation and asks for the next scene, once.
@@ -102,6 +110,10 @@ private:
     std::vector<NamedButton> buttons_;
     std::vector<std::unique_ptr<TintSwatch>> swatches_;
     plat::Ref<plat::Image> scoringImage_;
+    plat::Ref<Button> pegSetButton_;
+    plat::Ref<plat::Image> pegImage_;
+    int shownPegSet_ = 1;
+    std::unique_ptr<TintSwatch> themePlate_;
     plat::ListenerId frameListener_ = 0;
     int frameCount_ = 0;
     bool leaving_ = false;

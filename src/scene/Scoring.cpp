@@ -1,4 +1,5 @@
 #include "scene/Scoring.h"
+#include "core/TextOutline.h"
 
 #include "core/GameUI.h"
 #include "core/Screen.h"
@@ -116,6 +117,7 @@ plat::Ref<plat::Text> Scoring::TextList::addLine(plat::Group& group, double cent
                                                              .align = plat::TextAlign::Center});
         if (plat::Text* t = text.get()) {
             t->fill = {1, 1, 1, 1};
+            textoutline::apply(t);
             items_.push_back(text);
         }
     }
@@ -179,6 +181,7 @@ void Scoring::buildPage(plat::Group& parent) {
     double titleBottom = safeTop() + TITLE_GAP + TITLE_SIZE / 2;
     if (plat::Text* t = title.get()) {
         t->fill = {1, 1, 1, 1};
+        textoutline::apply(t);
         titleBottom = t->y + t->height() * (1 - t->anchorY);
         texts_.push_back(title);
     }

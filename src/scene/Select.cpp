@@ -1,4 +1,5 @@
 #include "scene/Select.h"
+#include "core/TextOutline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,7 @@ plat::Ref<plat::Text> newLabel(plat::Group& parent, const std::string& text, dou
                                                                 .fontSize = size,
                                                                 .align = plat::TextAlign::Left});
     if (plat::Text* t = label.get(); t && leftAnchored) t->anchorX = 0;
+    textoutline::apply(label.get());
     return label;
 }
 

@@ -1,4 +1,5 @@
 #include "scene/Stats.h"
+#include "core/TextOutline.h"
 
 #include <algorithm>
 
@@ -49,6 +50,7 @@ plat::Ref<plat::Text> Stats::TextList::addText(plat::Group& group, double x, con
     if (plat::Text* t = text.get()) {
         t->anchorX = anchorFor(align);
         t->fill = {1, 1, 1, 1};
+        textoutline::apply(t);
         items_.push_back(text);
     }
     return text;
@@ -136,7 +138,10 @@ void Stats::buildList(plat::Group& parent) {
                                                            .font = GameUI::uiFontName,
                                                            .fontSize = TITLE_SIZE,
                                                            .align = plat::TextAlign::Center});
-    if (plat::Text* t = title_.get()) t->fill = {1, 1, 1, 1};
+    if (plat::Text* t = title_.get()) {
+        t->fill = {1, 1, 1, 1};
+        textoutline::apply(t);
+    }
 
     // The headers keep their distance below the title, notch or not.
     textList_ = TextList{};

@@ -38,7 +38,7 @@ bool rightShape(const json& j) {
         "appName",      "saveVersion",   "launchCount",   "playCountPersist", "playCount",           "overCount",
         "gdprConsent",  "hasRated",      "rateApp",       "wantMusic",        "wantSound",           "wantOnline",
         "hasSeenHelp",  "lastSpinTime",  "layout",        "scrolly",          "starthole",           "backgroundTint",
-        "backgroundTintIndex", "wantDrawHelp", "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",
+        "backgroundTintIndex", "darkTheme", "pegSet", "wantDrawHelp", "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",
         "wantPractice", "achieves",      "stats"};
     if (!j.is_object() || j.size() != keys.size()) return false;
     for (const std::string& k : keys)

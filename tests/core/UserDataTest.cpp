@@ -58,8 +58,8 @@ TEST_F(UserDataFixture, FileListsTheKeysInRecordOrder) {
         "appName",      "saveVersion",  "launchCount",   "playCountPersist", "playCount",
         "overCount",    "gdprConsent",  "hasRated",      "rateApp",          "wantMusic",
         "wantSound",    "wantOnline",   "hasSeenHelp",   "lastSpinTime",     "layout",
-        "scrolly",      "starthole",    "backgroundTint", "backgroundTintIndex", "wantDrawHelp",
-        "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",    "wantPractice",
+        "scrolly",      "starthole",    "backgroundTint", "backgroundTintIndex", "darkTheme", "pegSet",
+        "wantDrawHelp", "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums", "wantPractice",
         "achieves",     "stats"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(boards, kBoards);
@@ -341,3 +341,32 @@ TEST_F(UserDataFixture, BackgroundTintColoursTheImage) {
 }
 
 }  // namespace
+
+// The peg set: red for a file without it, kept when valid, red again when
+// the stored value is no set this game has.
+TEST_F(UserDataFixture, PegSetDefaultsAndRepairs) {
+    const UserRecord defaults;
+    struct Case {
+        const char* stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {R"({})", 1}, {R"({"pegSet": 2})", 2}, {R"({"pegSet": 3})", 3},
+        {R"({"pegSet": 0})", 1}, {R"({"pegSet": 4})", 1}, {R"({"pegSet": "blue"})", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UserRecord::fromJson(nlohmann::json::parse(c.stored), defaults).pegSet, c.expected) << c.stored;
+    usr.init();
+    usr.data->pegSet = 3;
+    ASSERT_TRUE(usr.save());
+    EXPECT_EQ(nlohmann::json::parse(files.get("settings.bin"))["pegSet"], 3);
+}
+
+// The dark theme: off for a file without it, kept when stored, off again
+// for a value that is no yes or no.
+TEST_F(UserDataFixture, DarkThemeDefaultsAndLoads) {
+    const UserRecord defaults;
+    for (const auto& [stored, expected] : std::vector<std::pair<const char*, bool>>{
+             {R"({})", false}, {R"({"darkTheme": true})", true}, {R"({"darkTheme": 1})", false}})
+        EXPECT_EQ(UserRecord::fromJson(nlohmann::json::parse(stored), defaults).darkTheme, expected) << stored;
+}

@@ -85,15 +85,20 @@ TEST_F(BoardViewTest, GroovesStandBelowTheirCentresAtTheJumpAngle) {
 TEST_F(BoardViewTest, ImagesAreStackedGroovesFirstThenHoleByHole) {
     make("xhourglass10", 1, true);
     const int grooves = static_cast<int>(board->layoutData().uniquePaths.size());
-    ASSERT_EQ(layer->numChildren(), grooves + 10 * 7);
+    // The numbers have a group of their own above every hole, so no peg hides one.
+    ASSERT_EQ(layer->numChildren(), grooves + 10 * 6 + 1);
     for (int i = 0; i < grooves; ++i) EXPECT_EQ(layer->child(i)->kind(), plat::Kind::Image);
     for (int i = 1; i <= 10; ++i) {
         Hole& h = hole(i);
-        const int base = grooves + (i - 1) * 7;
-        const plat::DisplayObject* order[] = {h.holeImage(), h.shadowImage(), h.pegImage(), h.label(),
+        const int base = grooves + (i - 1) * 6;
+        const plat::DisplayObject* order[] = {h.holeImage(), h.shadowImage(), h.pegImage(),
                                               h.glowImage(), h.questionImage(), h.tapArea()};
-        for (int k = 0; k < 7; ++k) EXPECT_EQ(layer->child(base + k), order[k]) << "hole " << i << " image " << k;
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(layer->child(base + k), order[k]) << "hole " << i << " image " << k;
     }
+    const auto* numbers = dynamic_cast<const plat::Group*>(layer->child(grooves + 10 * 6));
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_EQ(numbers->numChildren(), 10);
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(numbers->child(i - 1), hole(i).label()) << "number " << i;
 }
 
 TEST_F(BoardViewTest, NumberLabelsOnlyWhenAskedFor) {
@@ -104,7 +109,11 @@ TEST_F(BoardViewTest, NumberLabelsOnlyWhenAskedFor) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "3");
     EXPECT_EQ(label->fontSize(), 20);
-    EXPECT_DOUBLE_EQ(label->alpha, 0.4);
+    // Solid black on a light outline, to read on the wood and on a peg.
+    EXPECT_DOUBLE_EQ(label->alpha, 1);
+    EXPECT_EQ(label->fill.r + label->fill.g + label->fill.b, 0);
+    EXPECT_GT(label->haloWidth(), 0);
+    EXPECT_GT(label->haloColor().r, 0.9);
     EXPECT_DOUBLE_EQ(label->y, hole(3).homey + 56);
     EXPECT_DOUBLE_EQ(label->x, hole(3).homex);
 }
@@ -220,6 +229,7 @@ TEST_F(BoardViewTest, DestroyRemovesEveryObjectAndListener) {
     make("xhourglass10", 1, true);
     EXPECT_GT(display.liveObjects(), before);
     board->destroy();
+    views.reset();
     EXPECT_EQ(display.liveObjects(), before);
     EXPECT_EQ(layer->numChildren(), 0);
     // A touch where a hole was reaches nothing now.

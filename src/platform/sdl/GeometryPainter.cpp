@@ -111,6 +111,7 @@ void GeometryPainter::drawNode(DisplayObject& o, const Affine& parentToTarget, d
         case Kind::Text: {
             auto& t = static_cast<Text&>(o);
             if (text_.stale(t)) text_.rasterize(t);
+            if (t.haloTexture) drawHalo(t, m, parentAlpha);
             drawTexturedQuad(t, t.texture.get(), 0, 0, 0, 0, m, alpha);
             break;
         }
@@ -231,13 +232,16 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
     vertex(m, b.xMax, b.yMax, col, u1, v1);
     vertex(m, b.xMin, b.yMax, col, u0, v1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-    SDL_Texture* drawn = tex->sdl();
-    if (slices_ && isUprightQuad(false)) {
-        SDL_Rect src = sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()};
-        drawn = useSlice(*tex, src, col, o.additive);
-    }
+    drawQuad(*tex, sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()}, col,
+             o.additive);
+}
+
+// Draws the textured quad in verts_ (region src of tex, colour col).
+void GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive) {
+    SDL_Texture* drawn = tex.sdl();
+    if (slices_ && isUprightQuad(false)) drawn = useSlice(tex, src, col, additive);
     if (drawn && cutAlways_) aroundCentre();
-    if (drawn) flush(drawn, o.additive);
+    if (drawn) flush(drawn, additive);
     verts_.clear();
     indices_.clear();
     cutAlways_ = false;
@@ -305,6 +309,23 @@ SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, 
     // cut triangles; a large one is copied and SDL rebuilds its blit.
     cutAlways_ = use.stateChanged && w <= kMaxCutSide && h <= kMaxCutSide;
     return use.texture;
+}
+
+// The outline raster in the halo colour, haloPad beyond the text's box. It
+// fades with the text's groups but not with the text's own alpha, so a text
+// drawn translucent on purpose still stands on a full-strength outline.
+void GeometryPainter::drawHalo(const Text& t, const Affine& m, double alpha) {
+    SDL_Color col = vertexColor(t.haloColor(), alpha);
+    if (col.a == 0) return;
+    Bounds b = t.localBounds();
+    const double p = t.haloPad;
+    vertex(m, b.xMin - p, b.yMin - p, col, 0, 0);
+    vertex(m, b.xMax + p, b.yMin - p, col, 1, 0);
+    vertex(m, b.xMax + p, b.yMax + p, col, 1, 1);
+    vertex(m, b.xMin - p, b.yMax + p, col, 0, 1);
+    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    const Texture& tex = *t.haloTexture;
+    drawQuad(tex, SDL_Rect{0, 0, tex.width(), tex.height()}, col, false);
 }
 
 void GeometryPainter::drawRect(const Rect& r, const Affine& m, double alpha) {

@@ -41,6 +41,8 @@ private:
     void drawReduced(Group& g, const Affine& m, double alpha);
     void drawTexturedQuad(const DisplayObject& o, const Texture* tex, int sx, int sy, int sw, int sh,
                           const Affine& m, double alpha);
+    void drawHalo(const Text& t, const Affine& m, double alpha);
+    void drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive);
     void drawRect(const Rect& r, const Affine& m, double alpha);
     void drawCircle(const Circle& c, const Affine& m, double alpha);
     void vertex(const Affine& m, double lx, double ly, SDL_Color col, float u = 0, float v = 0);

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cmath>
 #include <iostream>
@@ -395,6 +396,17 @@ Color SdlDisplay::readPixel(int px, int py) {
     SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba, 4);
     SDL_SetRenderTarget(renderer_, nullptr);
     return Color{rgba[0] / 255.f, rgba[1] / 255.f, rgba[2] / 255.f, rgba[3] / 255.f};
+}
+
+std::vector<unsigned char> SdlDisplay::readFrame() {
+    SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight);
+    if (!surface) return {};
+    std::vector<unsigned char> out(static_cast<size_t>(surface->w) * surface->h * 4);
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(out.data() + static_cast<size_t>(y) * surface->w * 4,
+                    static_cast<const unsigned char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                    static_cast<size_t>(surface->w) * 4);
+    return out;
 }
 
 Ref<Image> SdlDisplay::captureScreen(Group& parent) {

@@ -55,6 +55,7 @@ public:
     bool save(DisplayObject& object, const std::string& path, int jpegQuality = 90) override;
     bool saveScreen(const std::string& path, int jpegQuality = 90) override;
     Color readPixel(int px, int py) override;
+    std::vector<unsigned char> readFrame() override;
 
     void pixelToContent(double px, double py, double& cx, double& cy) const override;
     void resize(int pixelWidth, int pixelHeight) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace plat {
 
@@ -31,6 +32,40 @@ SurfacePtr padToWidth(SurfacePtr src, int width, TextAlign align) {
     SDL_Rect at{align == TextAlign::Left ? 0 : align == TextAlign::Center ? spare / 2 : spare, 0, src->w, src->h};
     SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
     SDL_BlitSurface(src.get(), nullptr, out.get(), &at);
+    return out;
+}
+
+// The glyphs' coverage spread by a disc of `radius` pixels (soft at its rim),
+// on a white surface `radius` larger on every side: the outline under a text.
+SurfacePtr dilate(SDL_Surface* src, int radius) {
+    SurfacePtr in(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!in) return nullptr;
+    const int w = in->w + 2 * radius, h = in->h + 2 * radius;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            float weight = std::clamp(radius + 1.0f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
+            if (weight > 0) taps.push_back({dx, dy, weight});
+        }
+    auto alphaAt = [&](int x, int y) -> float {
+        if (x < 0 || y < 0 || x >= in->w || y >= in->h) return 0;
+        const auto* row = static_cast<const Uint32*>(in->pixels) + y * (in->pitch / 4);
+        return float(row[x] >> 24);
+    };
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<Uint32*>(out->pixels) + y * (out->pitch / 4);
+        for (int x = 0; x < w; ++x) {
+            float a = 0;
+            for (const Tap& t : taps) a = std::max(a, alphaAt(x - radius + t.dx, y - radius + t.dy) * t.weight);
+            row[x] = (Uint32(std::lround(a)) << 24) | 0xFFFFFFu;
+        }
+    }
     return out;
 }
 
@@ -72,12 +107,28 @@ void SdlTextRasterizer::rasterize(Text& text) {
         text.setRaster(nullptr, wrap, surface->h / scale_);
         return;
     }
-    SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
-    auto tex = std::make_shared<Texture>(raw, surface->w, surface->h, registry_);
-    tex->rasterScale = scale_;
+    auto tex = adopt(raw, surface->w, surface->h);
     double w = wrapPx > 0 ? wrap : surface->w / scale_;
     text.setRaster(std::move(tex), w, surface->h / scale_);
+    if (text.haloWidth() > 0) makeHalo(text, surface.get());
+}
+
+std::shared_ptr<Texture> SdlTextRasterizer::adopt(SDL_Texture* raw, int w, int h) {
+    SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
+    auto tex = std::make_shared<Texture>(raw, w, h, registry_);
+    tex->rasterScale = scale_;
+    return tex;
+}
+
+void SdlTextRasterizer::makeHalo(Text& text, SDL_Surface* glyphs) {
+    int radius = std::max(1, static_cast<int>(std::lround(text.haloWidth() * scale_)));
+    SurfacePtr halo = dilate(glyphs, radius);
+    if (!halo) return;
+    SDL_Texture* raw = SDL_CreateTextureFromSurface(renderer_, halo.get());
+    if (!raw) return;
+    text.haloTexture = adopt(raw, halo->w, halo->h);
+    text.haloPad = radius / scale_;
 }
 
 }  // namespace plat

@@ -25,6 +25,9 @@ public:
     int rasterizations() const { return count_; }
 
 private:
+    std::shared_ptr<Texture> adopt(SDL_Texture* raw, int w, int h);
+    void makeHalo(Text& text, SDL_Surface* glyphs);
+
     SDL_Renderer* renderer_;
     std::shared_ptr<TextureRegistry> registry_;
     FontCache& fonts_;
