@@ -89,6 +89,12 @@ int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buil
             std::fprintf(stderr, "%s\n", script->error().c_str());
             return 1;
         }
+        // Each was reported when it happened; a headless run is a check, so
+        // it must not pass as a success.
+        if (cl.engine.headless && engine.unhandledErrors() > 0) {
+            std::fprintf(stderr, "vellora: %d unhandled error(s) during the run\n", engine.unhandledErrors());
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vellora: %s\n", e.what());
         return 1;

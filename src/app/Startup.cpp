@@ -1,5 +1,8 @@
 #include "app/Startup.h"
 
+#include <stdexcept>
+
+#include "app/AssetCheck.h"
 #include "app/SceneRegistry.h"
 #include "app/Services.h"
 #include "core/ErrorReporting.h"
@@ -32,6 +35,8 @@ void cheatGame() {
 }  // namespace
 
 Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(engine) {
+    // Without these files the game cannot be played at all: stop before anything starts.
+    if (std::string missing = checkRequiredAssets(engine_); !missing.empty()) throw std::runtime_error(missing);
     prepareDisplay();
     createServices();
     // VER->hasAnalytics is false in this build: no analytics plug-in (FB) is loaded.

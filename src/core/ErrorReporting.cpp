@@ -1,6 +1,7 @@
 #include "core/ErrorReporting.h"
 
 #include "VersionData.h"
+#include "core/AdManager.h"
 
 std::unique_ptr<class ErrorReporting> ErrorReporting;
 
@@ -49,7 +50,13 @@ void ErrorReporting::onError(const plat::ErrorEvent& error) {
 
     const std::string url = urlFor(message, error.stackTrace);
     *console_->out << "Reporting error to URL: " << url << '\n';
-    if (!device_.isSimulator) send(url);
+    if (device_.isSimulator) {
+        // The development environment sends nothing.
+    } else if (!consentGiven()) {
+        *console_->out << "Error reporting skipped: no consent to send it\n";
+    } else {
+        send(url);
+    }
 
     // Not handled here: what the platform does for an unhandled error follows.
     err_ << "Unhandled error: " << error.message << '\n' << error.stackTrace << '\n';
@@ -69,6 +76,11 @@ void ErrorReporting::send(const std::string& url) {
             *c->out << "Error reporting failed: " << response.error << '\n';
         }
     });
+}
+
+bool ErrorReporting::consentGiven() const {
+    if (settings_.consentGiven) return settings_.consentGiven();
+    return ADM && ADM->consent().value_or(false);
 }
 
 std::string ErrorReporting::packageName() const {

@@ -3,6 +3,7 @@
 // one HTTPS GET with the error, its stack trace and the facts about the build
 // and the device. A message is reported once until a different one comes; in
 // the development environment the report is only written to the console.
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -24,6 +25,9 @@ struct ErrorReportSettings {
     // The package name as the platform reports it; empty: VER's appID.
     std::string packageName;
     double timeoutSeconds = config::kErrorReportTimeoutSeconds;
+    // Whether the player allows reports to leave the device; empty: the
+    // consent that the ad service (ADM) has settled, absent counted as no.
+    std::function<bool()> consentGiven;
 };
 
 class ErrorReporting {
@@ -46,6 +50,7 @@ public:
     void setMarket(std::string market) { market_ = std::move(market); }
     // Where the reports go from now on.
     void setHttp(plat::Http& http) { http_ = &http; }
+    void setConsentCheck(std::function<bool()> consentGiven) { settings_.consentGiven = std::move(consentGiven); }
 
     // The handler as the platform calls it.
     void onError(const plat::ErrorEvent& error);
@@ -68,6 +73,7 @@ private:
     };
 
     void send(const std::string& url);
+    bool consentGiven() const;
     std::string packageName() const;
 
     plat::Events& events_;

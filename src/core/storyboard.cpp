@@ -18,6 +18,10 @@ plat::Engine& eng() {
 
 bool swallow(const auto&) { return true; }
 
+// Width and height of the touch blocker in content units: more than any
+// window can map a touch to.
+constexpr double kBlockerSpan = 1e7;
+
 // Effects of the game, sized for a visible screen of width w.
 std::map<std::string, Effect> standardEffects(double w) {
     EffectHalf fadeOut;
@@ -77,8 +81,11 @@ Storyboard::Storyboard() {
     stage = display.newGroup(display.stage());
     stage->name = "storyboard.stage";
 
-    // Never drawn; hit-testable only while something animates.
-    touchOverlay = display.newRect(display.stage(), centerX_, centerY_, 2 * screenW_, 2 * screenH_);
+    // Never drawn; hit-testable only while something animates. It spans far
+    // beyond the screen, so a touch in a window's letterbox bars (which maps
+    // to content points off the screen, where scrolled rows may lie) is
+    // swallowed too.
+    touchOverlay = display.newRect(display.stage(), centerX_, centerY_, kBlockerSpan, kBlockerSpan);
     touchOverlay->name = "storyboard.touchOverlay";
     touchOverlay->x = centerX_;
     touchOverlay->y = centerY_;
@@ -197,6 +204,7 @@ void Storyboard::arrive(plat::Group& view, const Effect& effect, double time,
     plat::Tween t;
     t.time = time;
     t.easing = h.transition;
+    t.survivesCancelAll = true;
     if (effect.to) {
         t.x = h.xEnd.value_or(0);
         t.y = h.yEnd.value_or(0);
@@ -220,6 +228,7 @@ plat::Tween Storyboard::leaving(plat::Group& view, const Effect& effect, double 
     t.time = time;
     t.delay = delay;
     t.easing = h.transition;
+    t.survivesCancelAll = true;
     t.x = h.xEnd;
     t.y = h.yEnd;
     t.alpha = h.alphaEnd;

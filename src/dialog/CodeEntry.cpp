@@ -199,6 +199,9 @@ void CodeEntry::offerReset() {
 }
 
 void CodeEntry::close() {
+    // A second back key during the fade out would hide whatever lies below.
+    if (closing_) return;
+    closing_ = true;
     if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
     if (storyboard) storyboard->hideOverlay({.effect = "fade", .time = 200});
 }

@@ -52,6 +52,7 @@ private:
 
     std::string codeButtonHistory_;
     int frameCount_ = 0;
+    bool closing_ = false;  // the hide has begun: later backs and closes do nothing
     plat::Ref<plat::Group> frame_;
     std::unique_ptr<ShadowText> title_, feedback_;
     std::array<std::unique_ptr<ShadowText>, 12> labels_;

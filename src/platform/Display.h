@@ -118,6 +118,11 @@ public:
     virtual double textureMemoryBytes() const { return 0; }
     // Where relative asset names are looked up.
     virtual std::string assetPath(const std::string& name) const = 0;
+    // Whether the font of that name is there and opens (not a stand-in).
+    virtual bool fontOpens(const std::string& name) = 0;
+    // Decodes an image file without keeping or reporting it: its pixel size,
+    // or false and why not.
+    virtual bool probeImage(const std::string& file, int& width, int& height, std::string& why) = 0;
 };
 
 }  // namespace plat

@@ -188,6 +188,7 @@ const DeviceInfo& Engine::device() const { return impl_->device; }
 
 double Engine::getTimer() const { return impl_->clock.now(); }
 std::uint64_t Engine::frameCount() const { return impl_->frame; }
+int Engine::unhandledErrors() const { return impl_->events.guard().reported(); }
 
 void Engine::step() {
     Impl& m = *impl_;

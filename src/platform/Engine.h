@@ -69,6 +69,8 @@ public:
     // clock (exactly 1000/30 ms per frame) in headless runs.
     double getTimer() const;
     std::uint64_t frameCount() const;
+    // Errors that escaped a handler, timer or transition callback so far.
+    int unhandledErrors() const;
 
     // Runs one frame in the order above (headless: advances the clock first).
     void step();

@@ -67,6 +67,8 @@ std::string parseArgs(const std::vector<std::string>& w, Script::Command& c) {
                 return "'wait' takes at most " + std::to_string(kMaxWaitFrames) + " frames (a day), got '" + w[1] + "'";
             return "";
         }
+        case Script::Op::Suspend:
+        case Script::Op::Resume:
         case Script::Op::Quit:
             return expect(0, "no arguments");
     }
@@ -77,7 +79,8 @@ std::optional<Script::Op> opNamed(const std::string& name) {
     static const std::pair<const char*, Script::Op> ops[] = {
         {"press", Script::Op::Press}, {"move", Script::Op::Move},     {"release", Script::Op::Release},
         {"tap", Script::Op::Tap},     {"key", Script::Op::Key},       {"wait", Script::Op::Wait},
-        {"screenshot", Script::Op::Screenshot}, {"answer", Script::Op::Answer}, {"quit", Script::Op::Quit},
+        {"screenshot", Script::Op::Screenshot}, {"answer", Script::Op::Answer}, {"suspend", Script::Op::Suspend},
+        {"resume", Script::Op::Resume}, {"quit", Script::Op::Quit},
     };
     for (const auto& [n, op] : ops) {
         if (name == n) return op;
@@ -163,13 +166,24 @@ std::string Script::where(const Command& c) const { return source_ + ":" + std::
 
 bool Script::run(const Command& c, Engine& engine) {
     Events& ev = engine.events();
+    if (c.op == Op::Press || c.op == Op::Move || c.op == Op::Release || c.op == Op::Tap) {
+        lastX_ = c.x;
+        lastY_ = c.y;
+    }
     switch (c.op) {
-        case Op::Press: ev.injectTouch(TouchPhase::Began, c.x, c.y); break;
+        case Op::Press:
+            ev.injectTouch(TouchPhase::Began, c.x, c.y);
+            touchDown_ = true;
+            break;
         case Op::Move: ev.injectTouch(TouchPhase::Moved, c.x, c.y); break;
-        case Op::Release: ev.injectTouch(TouchPhase::Ended, c.x, c.y); break;
+        case Op::Release:
+            ev.injectTouch(TouchPhase::Ended, c.x, c.y);
+            touchDown_ = false;
+            break;
         case Op::Tap:
             ev.injectTouch(TouchPhase::Began, c.x, c.y);
             ev.injectTouch(TouchPhase::Ended, c.x, c.y);
+            touchDown_ = false;
             break;
         case Op::Key:
             ev.injectKey(c.text, KeyPhase::Down);
@@ -196,9 +210,22 @@ bool Script::run(const Command& c, Engine& engine) {
             }
             break;
         }
+        case Op::Suspend:
+        case Op::Resume: setSuspended(c.op == Op::Suspend, engine); break;
         case Op::Quit: engine.requestQuit(); break;
     }
     return true;
+}
+
+void Script::setSuspended(bool suspended, Engine& engine) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    Events& ev = engine.events();
+    if (suspended && touchDown_) {
+        touchDown_ = false;
+        ev.injectTouch(TouchPhase::Cancelled, lastX_, lastY_);
+    }
+    ev.injectSystem(suspended ? SystemEvent::ApplicationSuspend : SystemEvent::ApplicationResume);
 }
 
 }  // namespace plat

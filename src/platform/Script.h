@@ -5,6 +5,7 @@
 //   wait N            let N frames pass
 //   screenshot FILE   save the screen as last drawn, 480 wide (.png or JPEG)
 //   answer N          press button N of the open alert (0 cancels it)
+//   suspend | resume  the app goes to the background and comes back
 //   quit
 // Blank lines and lines starting with # are ignored.
 #include <cstdint>
@@ -18,7 +19,7 @@ class Engine;
 
 class Script {
 public:
-    enum class Op { Press, Move, Release, Tap, Key, Wait, Screenshot, Answer, Quit };
+    enum class Op { Press, Move, Release, Tap, Key, Wait, Screenshot, Answer, Suspend, Resume, Quit };
     struct Command {
         Op op = Op::Quit;
         double x = 0, y = 0;
@@ -44,6 +45,7 @@ public:
 
 private:
     bool run(const Command& c, Engine& engine);
+    void setSuspended(bool suspended, Engine& engine);
     static bool saveScreenshot(Engine& engine, const std::string& file);
     std::string where(const Command& c) const;
 
@@ -52,6 +54,11 @@ private:
     std::size_t next_ = 0;
     std::uint64_t waitLeft_ = 0;
     std::string error_;
+    // As a phone reports them: a finger down is cancelled by a suspend, and
+    // each change of state is reported once.
+    bool touchDown_ = false;
+    bool suspended_ = false;
+    double lastX_ = 0, lastY_ = 0;
 };
 
 }  // namespace plat

@@ -30,6 +30,9 @@ struct Tween {
     Easing easing = Easing::Linear;
     bool delta = false;  // values are changes relative to the start values
     int iterations = 1;  // 0 or less: endless
+    // Left running by cancelAll: the scene manager's own changes, whose
+    // completions must run for the screen to settle.
+    bool survivesCancelAll = false;
     std::optional<double> x = {}, y = {}, xScale = {}, yScale = {}, rotation = {}, alpha = {};
     std::function<void()> onComplete = {};  // after the last iteration
     std::function<void()> onStart = {};     // when the delay has run out
@@ -45,6 +48,7 @@ public:
     // Cancelling is safe at any time, inside a completion too, and an
     // unknown or finished id is ignored. Cancelled tweens do not complete.
     virtual void cancel(TransitionId id) = 0;
+    // Every tween but those marked survivesCancelAll.
     virtual void cancelAll() = 0;
     virtual void cancelFor(const DisplayObject* target) = 0;
     virtual bool isRunning(TransitionId id) const = 0;

@@ -29,6 +29,7 @@ Promo::Promo() {
         return;
     }
     adSpecs_ = parse(*json, storePagePrefix());
+    if (adSpecs_.empty()) trace(std::string(TABLE_FILE) + " holds no usable banner row: no banners are shown");
 }
 
 std::string Promo::storePagePrefix() {

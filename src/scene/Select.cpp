@@ -329,6 +329,7 @@ void Select::stopFrames() {
 // --- ways out ---------------------------------------------------------------
 
 void Select::onRowTap(const Row& row) {
+    if (leaving_) return;
     playClick();
     if (USR && USR->data && scroller_ && scroller_->panel) USR->data->scrolly = scroller_->panel->y;
     if (row.layoutKey.empty()) return;  // the header spacer: nothing more
@@ -360,6 +361,8 @@ void Select::goTo(const char* sceneName) {
         trace(std::string("no scene ") + sceneName);
         return;
     }
+    if (leaving_) return;
+    leaving_ = true;
     if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
     storyboard->gotoScene(sceneName, SceneOptions{.effect = "fadeOver", .time = LEAVE_MS});
 }

@@ -83,6 +83,7 @@ private:
     void goTo(const char* sceneName);
 
     int frameCount_ = 0;
+    bool leaving_ = false;  // a change away has begun: later row taps do nothing
     plat::Ref<plat::DisplayObject> bkgndImage_;
     std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Group> scrollGroup_;

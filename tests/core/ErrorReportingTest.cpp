@@ -13,6 +13,7 @@
 #include "TestEngine.h"
 #include "VersionData.h"
 #include "app/Startup.h"
+#include "core/AdManager.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ std::string queryValue(const std::string& url, const std::string& key) {
 class ErrorReportingTest : public ::testing::Test {
 protected:
     ErrorReportingTest() { make(phone()); }
+    // The player has consented unless the settings say otherwise.
     void make(plat::DeviceInfo device, ErrorReportSettings settings = {}) {
+        if (!settings.consentGiven) settings.consentGiven = [] { return true; };
         reporter_.reset();
         reporter_ = std::make_unique<class ErrorReporting>(test_.engine->events(), http_, std::move(device),
                                                            std::move(settings), out_, err_);
@@ -242,6 +245,7 @@ TEST(ErrorReportingStartup, StartupInstallsTheHandlerAndAThrowInAFrameHandlerIsR
         ASSERT_TRUE(ErrorReporting);
         RecordingHttp http;
         ErrorReporting->setHttp(http);  // nothing leaves the machine
+        ErrorReporting->setConsentCheck([] { return true; });
 
         test.engine->events().addFrameListener([](const plat::FrameEvent& e) {
             if (e.frame >= 5) throw std::logic_error("/src/scene/Splash.cpp:42: broken on purpose");
@@ -261,4 +265,40 @@ TEST(ErrorReportingStartup, StartupInstallsTheHandlerAndAThrowInAFrameHandlerIsR
         EXPECT_FALSE(ErrorReporting);
     }
     std::cout.rdbuf(old);
+}
+
+TEST_F(ErrorReportingTest, NothingIsSentWithoutTheConsentTheAdServiceRecords) {
+    // Without an ad service no consent is known: nothing leaves.
+    ASSERT_FALSE(ADM);
+    reporter_.reset();
+    reporter_ = std::make_unique<class ErrorReporting>(test_.engine->events(), http_, phone(), ErrorReportSettings{},
+                                                       out_, err_);
+    raise("no ads service");
+    EXPECT_TRUE(http_.requests.empty());
+    EXPECT_NE(out_.str().find("Error reporting skipped: no consent to send it\n"), std::string::npos) << out_.str();
+
+    bool consent = false;
+    ErrorReportSettings settings;
+    settings.consentGiven = [&consent] { return consent; };
+    make(phone(), settings);
+    raise("refused");
+    EXPECT_TRUE(http_.requests.empty());
+    consent = true;
+    raise("given");
+    ASSERT_EQ(http_.requests.size(), 1u);
+    EXPECT_EQ(queryValue(http_.requests[0].url, "e"), "given");
+}
+
+// The stack names the program's own functions with offsets, and nothing of
+// the machine: no folder, no absolute address.
+TEST_F(ErrorReportingTest, StackIsTheProgramsOwnFramesWithoutPaths) {
+    std::string stack;
+    test_.engine->events().setErrorHandler([&](const plat::ErrorEvent& e) { stack = e.stackTrace; });
+    raise("boom");
+    ASSERT_FALSE(stack.empty());
+    EXPECT_EQ(stack.find('/'), std::string::npos) << stack;
+    EXPECT_EQ(stack.find("[0x"), std::string::npos) << stack;
+    EXPECT_EQ(stack.find("libc"), std::string::npos) << stack;
+    EXPECT_NE(stack.find("StackIsTheProgramsOwnFramesWithoutPaths_Test::TestBody()+0x"), std::string::npos) << stack;
+    EXPECT_NE(stack.find("+0x"), std::string::npos) << stack;
 }

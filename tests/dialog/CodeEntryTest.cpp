@@ -97,6 +97,25 @@ TEST_F(CodeEntryTest, CloseButtonAndBackKeyHideTheKeypadOverTheInfoScreen) {
     }
 }
 
+// Two back presses less than 200 ms apart (here 1, 2 and 5 frames): the
+// second must not stop the keypad's own fade out, which would leave it half
+// closed and deaf to every key. Afterwards the info screen answers again.
+TEST_F(CodeEntryTest, DoubleBackKeyStillClosesTheKeypadFully) {
+    for (int gap : {1, 2, 5}) {
+        SCOPED_TRACE("frames between the presses: " + std::to_string(gap));
+        if (!keypad()) showKeypad();
+        ASSERT_TRUE(waitForOverlay(CodeEntry::NAME));
+        key("back");
+        frames(gap);
+        key("back");
+        EXPECT_TRUE(waitForNoOverlay());
+        EXPECT_EQ(storyboard->getScene(CodeEntry::NAME), nullptr) << "the keypad was destroyed";
+        EXPECT_EQ(storyboard->getTopmostSceneName(), Info::NAME) << "the back key goes to the info screen";
+        EXPECT_FALSE(storyboard->isTouchBlocked());
+        EXPECT_EQ(engine->unhandledErrors(), 0);
+    }
+}
+
 TEST_F(CodeEntryTest, EveryKeyLabelScalesWithItsKeyWhilePressed) {
     const plat::Ref<Button>& key5 = keypad()->keys()[4];
     const plat::Bounds b = key5->object()->contentBounds();

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "VersionData.h"
 #include "core/TestEngine.h"
+#include "core/Utility.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -112,4 +115,22 @@ TEST_F(PromoTest, PopperActsOnReleaseOnlyWhenTheFingerStayedOnIt) {
     touch(plat::TouchPhase::Ended, x, y);
     EXPECT_EQ(presses, 1);
     EXPECT_FALSE(popper->isPressed());
+}
+
+// A damaged banner table: no banners, and the console says why, once.
+TEST(PromoTable, DamagedTableGivesOneLineAndNoBanners) {
+    TestFiles scratch;
+    const std::filesystem::path assets = scratch.path("assets", plat::BaseDir::Documents);
+    std::filesystem::create_directories(assets / "promo" / "hads");
+    std::ofstream(assets / "promo" / "hads" / "promo.json") << "[{\"id\": ";
+    plat::EngineOptions options = headlessOptions(scratch, 1);
+    options.assetDir = assets.string();
+    plat::Engine engine(options);
+    std::ostringstream log;
+    plat::Random& random = engine.random();
+    UTL = std::make_unique<Utility>(log, [] { return 0.0; }, random);
+    const Promo promo;
+    EXPECT_TRUE(promo.adSpecs().empty());
+    EXPECT_EQ(log.str().find("PRM promo/hads/promo.json holds no usable banner row"), 7u) << log.str();
+    UTL.reset();
 }

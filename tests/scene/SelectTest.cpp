@@ -242,6 +242,25 @@ TEST_F(SelectTest, BackKeyWhileTheListArrivesIsSwallowed) {
     EXPECT_EQ(current(), "scene.Title");
 }
 
+// A second row tap while the change to play runs: once at the same row, and
+// once where a row lies far below the screen (a window's letterbox bar maps
+// touches there). Both are swallowed; the game arrives once, unharmed.
+TEST_F(SelectTest, SecondRowTapDuringTheChangeToPlayIsIgnored) {
+    openList();
+    const double farBelow = rowY(40);
+    ASSERT_GT(farBelow, 2 * engine->display().metrics().contentHeight);
+    tapAt(240, rowY(2));
+    ASSERT_TRUE(storyboard->isTouchBlocked());
+    frames(1);
+    tapAt(240, rowY(2));
+    frames(1);
+    tapAt(240, farBelow);
+    EXPECT_EQ(engine->unhandledErrors(), 0);
+    EXPECT_TRUE(waitForScene("scene.Play"));
+    EXPECT_EQ(engine->unhandledErrors(), 0);
+    EXPECT_EQ(storyboard->getScene(Select::NAME), nullptr) << "the list went at the end of the change";
+}
+
 }  // namespace
 
 namespace {

@@ -85,7 +85,9 @@ void TransitionManager::cancel(TransitionId id) {
 }
 
 void TransitionManager::cancelAll() {
-    for (auto& r : records_) r.dead = true;
+    for (auto& r : records_) {
+        if (!r.tween.survivesCancelAll) r.dead = true;
+    }
     compact();
 }
 

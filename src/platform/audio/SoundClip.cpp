@@ -46,12 +46,20 @@ bool convertToMono(const SDL_AudioSpec& spec, const Uint8* data, Uint32 bytes, s
     }
     const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
     const size_t usable = frameBytes ? bytes / frameBytes * frameBytes : 0;  // whole frames only
+    if (usable == 0 || !data) {
+        error = "no samples";
+        return false;
+    }
     std::vector<Uint8> work(std::max<size_t>(usable * static_cast<size_t>(cvt.len_mult), 1));
     std::memcpy(work.data(), data, usable);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(usable);
     if (SDL_ConvertAudio(&cvt) < 0) {
         error = SDL_GetError();
+        return false;
+    }
+    if (cvt.len_cvt < 0 || static_cast<size_t>(cvt.len_cvt) > work.size()) {
+        error = "conversion overran its buffer";
         return false;
     }
     out.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(float));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -72,7 +73,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path, std:
         mpg123_delete(h);
         return nullptr;
     }
-    std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(h, fd));
+    std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(h, fd, path));
     const long flags = MPG123_QUIET | MPG123_GAPLESS | MPG123_MONO_MIX | MPG123_FORCE_FLOAT;
     if (mpg123_param(h, MPG123_FLAGS, flags, 0) != MPG123_OK) {
         error = mpg123_strerror(h);
@@ -91,6 +92,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path, std:
         error = std::string("cannot decode to mono float at 44100 Hz: ") + mpg123_strerror(h);
         return nullptr;
     }
+    decoder->expectedSamples_ = static_cast<long long>(mpg123_length(h));
     return decoder;
 }
 
@@ -108,10 +110,28 @@ int StreamDecoder::read(float* out, int frames) {
                                      sizeof(float) * static_cast<size_t>(frames - done), &bytes);
         done += static_cast<int>(bytes / sizeof(float));
         if (code == MPG123_NEW_FORMAT) continue;  // same fixed format; nothing changes
-        if (code != MPG123_OK) ended_ = true;     // the end, or damage that ends the song
-        else if (bytes == 0) ended_ = true;       // no progress: treat as the end
+        if (code != MPG123_OK) {                  // the end, or damage that ends the song
+            ended_ = true;
+            reportEarlyEnd(code);
+        } else if (bytes == 0) {
+            ended_ = true;  // no progress: treat as the end
+        }
     }
     return done;
+}
+
+void StreamDecoder::reportEarlyEnd(int code) {
+    if (reported_) return;
+    // Up to two MPEG frames may go with the encoder's padding.
+    constexpr long long kSlack = 2 * 1152;
+    const long long at = static_cast<long long>(mpg123_tell(handle_));
+    std::string what;
+    if (code != MPG123_DONE) what = mpg123_strerror(handle_);
+    else if (expectedSamples_ > 0 && at >= 0 && at + kSlack < expectedSamples_)
+        what = "truncated: " + std::to_string(at) + " of " + std::to_string(expectedSamples_) + " samples";
+    if (what.empty()) return;
+    reported_ = true;
+    std::fprintf(stderr, "audio: %s ends early (%s)\n", path_.c_str(), what.c_str());
 }
 
 bool StreamDecoder::rewind() {

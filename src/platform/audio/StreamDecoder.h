@@ -25,10 +25,16 @@ public:
     bool rewind() override;
 
 private:
-    StreamDecoder(mpg123_handle_struct* handle, int fd) : handle_(handle), fd_(fd) {}
+    StreamDecoder(mpg123_handle_struct* handle, int fd, std::string path)
+        : handle_(handle), fd_(fd), path_(std::move(path)) {}
+    // One line on stderr when the song ends before its length or on damage.
+    void reportEarlyEnd(int code);
     mpg123_handle_struct* handle_;  // owned; closed and deleted in the destructor
     int fd_;                        // owned; the file the handle reads
+    std::string path_;
+    long long expectedSamples_ = -1;  // the length the file announces; -1: unknown
     bool ended_ = false;
+    bool reported_ = false;
 };
 
 }  // namespace plat::audio

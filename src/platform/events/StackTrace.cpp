@@ -4,9 +4,12 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #else
+#include <dlfcn.h>
 #include <execinfo.h>
 #endif
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -14,18 +17,22 @@ namespace plat {
 #ifndef __EMSCRIPTEN__
 namespace {
 
-// "binary(_ZN4plat3fooEv+0x12) [0x...]" -> "binary(plat::foo()+0x12) [0x...]"
-std::string demangleLine(const char* line) {
-    std::string s(line);
-    auto open = s.find('(');
-    auto plus = s.find('+', open == std::string::npos ? 0 : open);
-    if (open == std::string::npos || plus == std::string::npos || plus <= open + 1) return s;
-    std::string mangled = s.substr(open + 1, plus - open - 1);
+std::string demangled(const char* symbol) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                std::free);
-    if (status != 0 || !name) return s;
-    return s.substr(0, open + 1) + name.get() + s.substr(plus);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(symbol, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(symbol);
+}
+
+std::string hex(std::uintptr_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+// The module (executable) this code was linked into.
+const void* ownModule() {
+    Dl_info info{};
+    return dladdr(reinterpret_cast<const void*>(&captureStackTrace), &info) ? info.dli_fbase : nullptr;
 }
 
 }  // namespace
@@ -56,16 +63,24 @@ std::string captureStackTrace(int skipFrames) {
 std::string captureStackTrace(int skipFrames) {
     constexpr int kMaxFrames = 48;
     void* frames[kMaxFrames];
-    int n = backtrace(frames, kMaxFrames);
-    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, n), std::free);
+    const int n = backtrace(frames, kMaxFrames);
+    const void* own = ownModule();
     std::string out;
+    int shown = 0;
     for (int i = skipFrames; i < n; ++i) {
-        out.append("#").append(std::to_string(i - skipFrames)).append(" ");
-        out.append(symbols ? demangleLine(symbols.get()[i]) : std::string("?"));
-        out.push_back('\n');
+        Dl_info info{};
+        if (!dladdr(frames[i], &info) || info.dli_fbase != own) continue;  // a library's frame
+        const auto at = reinterpret_cast<std::uintptr_t>(frames[i]);
+        std::string line;
+        if (info.dli_sname && info.dli_saddr)
+            line = demangled(info.dli_sname) + "+" + hex(at - reinterpret_cast<std::uintptr_t>(info.dli_saddr));
+        else
+            line = "?+" + hex(at - reinterpret_cast<std::uintptr_t>(info.dli_fbase));  // offset into the program
+        out.append("#").append(std::to_string(shown++)).append(" ").append(line).push_back('\n');
     }
     return out;
 }
+
 #endif
 
 }  // namespace plat

@@ -44,6 +44,15 @@ std::string FontCache::defaultFont() const {
     return {};
 }
 
+bool FontCache::opens(const std::string& name) const {
+    const std::string file = resolve(name);
+    if (file.empty()) return false;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 16);
+    if (!font) return false;
+    TTF_CloseFont(font);
+    return true;
+}
+
 TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
     auto known = resolved_.find(name);
     if (known == resolved_.end()) {

@@ -23,6 +23,8 @@ public:
     TTF_Font* get(const std::string& name, int pixelSize);
     // The file a font name resolves to; empty when there is none.
     std::string resolve(const std::string& name) const;
+    // The font itself (not the default) resolves and opens.
+    bool opens(const std::string& name) const;
     void closeAll();
 
 private:

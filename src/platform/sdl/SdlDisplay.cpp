@@ -148,6 +148,25 @@ void SdlDisplay::pixelToContent(double px, double py, double& cx, double& cy) co
     cy = (py - placement_.offsetY) / placement_.scale;
 }
 
+bool SdlDisplay::fontOpens(const std::string& name) { return fonts_ && fonts_->opens(name); }
+
+bool SdlDisplay::probeImage(const std::string& file, int& width, int& height, std::string& why) {
+    const std::string path = assetPath(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = "is missing";
+        return false;
+    }
+    SurfacePtr surface(IMG_Load(path.c_str()));
+    if (!surface) {
+        why = std::string("cannot be read as an image (") + IMG_GetError() + ")";
+        return false;
+    }
+    width = surface->w;
+    height = surface->h;
+    return true;
+}
+
 std::string SdlDisplay::assetPath(const std::string& name) const {
     if (name.empty()) return assetDir_;
     if (std::filesystem::path(name).is_absolute()) return name;

@@ -62,6 +62,8 @@ public:
 
     int liveObjects() const override { return DisplayObject::liveCount(); }
     double textureMemoryBytes() const override { return registry_->bytesInUse(); }
+    bool fontOpens(const std::string& name) override;
+    bool probeImage(const std::string& file, int& width, int& height, std::string& why) override;
     std::string assetPath(const std::string& name) const override;
 
     // For the engine: the window (nullptr when headless) and its id (0 when headless).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/TestEngine.h"
 #include "platform/EngineFixture.h"
 
 using namespace plat;
@@ -253,4 +254,21 @@ TEST_F(TransitionsTest, CancelForTouchesOnlyThatTarget) {
     frames(3);
     EXPECT_DOUBLE_EQ(a->x, 5);  // untouched (a rect made at its centre)
     EXPECT_DOUBLE_EQ(b->x, 30);
+}
+
+// The scene manager's changes survive a cancel of every tween.
+TEST(TransitionsCancelAll, SparesTweensMarkedToSurviveIt) {
+    TestEngine te;
+    plat::Display& d = te.engine->display();
+    auto a = d.newRect(d.stage(), 0, 0, 10, 10);
+    auto b = d.newRect(d.stage(), 0, 0, 10, 10);
+    bool aDone = false, bDone = false;
+    te.engine->transitions().to(a, plat::Tween{.time = 100, .x = 50.0, .onComplete = [&] { aDone = true; }});
+    te.engine->transitions().to(
+        b, plat::Tween{.time = 100, .survivesCancelAll = true, .x = 50.0, .onComplete = [&] { bDone = true; }});
+    te.engine->transitions().cancelAll();
+    for (int i = 0; i < 5; ++i) te.engine->step();
+    EXPECT_FALSE(aDone);
+    EXPECT_TRUE(bDone);
+    EXPECT_DOUBLE_EQ(b->x, 50);
 }
