@@ -233,13 +233,14 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
     vertex(m, b.xMin, b.yMax, col, u0, v1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     drawQuad(*tex, sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()}, col,
-             o.additive);
+             o.additive, !o.drawnBefore);
+    o.drawnBefore = true;
 }
 
 // Draws the textured quad in verts_ (region src of tex, colour col).
-void GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive) {
+void GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh) {
     SDL_Texture* drawn = tex.sdl();
-    if (slices_ && isUprightQuad(false)) drawn = useSlice(tex, src, col, additive);
+    if (slices_ && isUprightQuad(false)) drawn = useSlice(tex, src, col, additive, fresh);
     if (drawn && cutAlways_) aroundCentre();
     if (drawn) flush(drawn, additive);
     verts_.clear();
@@ -265,11 +266,13 @@ void GeometryPainter::aroundCentre() {
 }
 
 // Turns the upright quad in verts_ into a 1:1 copy of a slice made at its
-// pixel size, on whole pixels. A small slice whose tint, alpha or blend
-// changed since its last draw, or an image whose size has not held for a
-// second yet, is drawn as triangles, which SDL draws without allocating.
+// pixel size, on whole pixels. A small slice whose tinting, translucency or
+// blend mode switched since its last draw, or an image whose size has not
+// held for a second yet, is drawn as triangles, which SDL draws without
+// allocating.
 // Returns the texture to draw, nullptr when the quad covers no whole pixel.
-SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive) {
+SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive,
+                                       bool fresh) {
     float x0, y0, x1, y1;
     vertexBounds(x0, y0, x1, y1);
     const int w = static_cast<int>(std::lround(x1 - x0)), h = static_cast<int>(std::lround(y1 - y0));
@@ -286,10 +289,12 @@ SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, 
         if (v.position.x == x1 && v.tex_coord.x < left->tex_coord.x) flipX = true;
         if (v.position.y == y1 && v.tex_coord.y < top->tex_coord.y) flipY = true;
     }
-    const std::uint64_t state = static_cast<std::uint64_t>(col.r) | static_cast<std::uint64_t>(col.g) << 8 |
-                                static_cast<std::uint64_t>(col.b) << 16 | static_cast<std::uint64_t>(col.a) << 24 |
-                                static_cast<std::uint64_t>(additive ? 1 : 0) << 32;
-    SliceCache::Use use = slices_->take(tex, src, w, h, flipX, flipY, state);
+    // SDL keeps a surface's blit while only the amounts of tint and alpha
+    // move; it rebuilds it (allocating) when tinting, translucency or the
+    // blend mode switch on or off.
+    const bool tinted = (col.r & col.g & col.b) != 255;
+    const std::uint64_t state = (tinted ? 1u : 0u) | (col.a != 255 ? 2u : 0u) | (additive ? 4u : 0u);
+    SliceCache::Use use = slices_->take(tex, src, w, h, flipX, flipY, state, fresh);
     if (use.madeNew) SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
     if (!use.texture) {
         // A size still changing (a scale tween): small images go as cut
@@ -325,7 +330,7 @@ void GeometryPainter::drawHalo(const Text& t, const Affine& m, double alpha) {
     vertex(m, b.xMin - p, b.yMax + p, col, 0, 1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     const Texture& tex = *t.haloTexture;
-    drawQuad(tex, SDL_Rect{0, 0, tex.width(), tex.height()}, col, false);
+    drawQuad(tex, SDL_Rect{0, 0, tex.width(), tex.height()}, col, false, !t.drawnBefore);
 }
 
 void GeometryPainter::drawRect(const Rect& r, const Affine& m, double alpha) {
