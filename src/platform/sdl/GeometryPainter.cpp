@@ -233,7 +233,7 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
     vertex(m, b.xMin, b.yMax, col, u0, v1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     drawQuad(*tex, sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()}, col,
-             o.additive, !o.drawnBefore);
+             o.additive, !o.drawnBefore && o.kind() != Kind::Text);
     o.drawnBefore = true;
 }
 
@@ -330,7 +330,7 @@ void GeometryPainter::drawHalo(const Text& t, const Affine& m, double alpha) {
     vertex(m, b.xMin - p, b.yMax + p, col, 0, 1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     const Texture& tex = *t.haloTexture;
-    drawQuad(tex, SDL_Rect{0, 0, tex.width(), tex.height()}, col, false, !t.drawnBefore);
+    drawQuad(tex, SDL_Rect{0, 0, tex.width(), tex.height()}, col, false, false);
 }
 
 void GeometryPainter::drawRect(const Rect& r, const Affine& m, double alpha) {
