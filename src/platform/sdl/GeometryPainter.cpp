@@ -289,12 +289,13 @@ SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, 
         if (v.position.x == x1 && v.tex_coord.x < left->tex_coord.x) flipX = true;
         if (v.position.y == y1 && v.tex_coord.y < top->tex_coord.y) flipY = true;
     }
-    // SDL keeps a surface's blit while only the amounts of tint and alpha
-    // move; it rebuilds it (allocating) when tinting, translucency or the
-    // blend mode switch on or off.
-    const bool tinted = (col.r & col.g & col.b) != 255;
-    const std::uint64_t state = (tinted ? 1u : 0u) | (col.a != 255 ? 2u : 0u) | (additive ? 4u : 0u);
-    SliceCache::Use use = slices_->take(tex, src, w, h, flipX, flipY, state, fresh);
+    // The tint is baked into the slice. SDL keeps a surface's blit while
+    // only the amount of alpha moves; it rebuilds it (allocating) when
+    // translucency or the blend mode switch on or off.
+    const std::uint32_t tint = static_cast<std::uint32_t>(col.r) | static_cast<std::uint32_t>(col.g) << 8 |
+                               static_cast<std::uint32_t>(col.b) << 16;
+    const std::uint64_t state = (col.a != 255 ? 2u : 0u) | (additive ? 4u : 0u);
+    SliceCache::Use use = slices_->take(tex, src, w, h, flipX, flipY, tint, state, fresh);
     if (use.madeNew) SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
     if (!use.texture) {
         // A size still changing (a scale tween): small images go as cut
@@ -306,7 +307,9 @@ SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, 
     // (the slice already holds any mirroring).
     const float l = static_cast<float>(std::lround(x0)), t = static_cast<float>(std::lround(y0));
     const float r = l + static_cast<float>(w), b = t + static_cast<float>(h);
-    const SDL_Color c = verts_[0].color;
+    const SDL_Color c{255, 255, 255, col.a};
+    // An opaque image shown fully opaque is a plain copy, SDL's fastest blit.
+    opaqueCopy_ = tex.opaque && col.a == 255 && !additive;
     verts_.assign({SDL_Vertex{{l, t}, c, {0, 0}}, SDL_Vertex{{r, t}, c, {1, 0}}, SDL_Vertex{{r, b}, c, {1, 1}},
                    SDL_Vertex{{l, b}, c, {0, 1}}});
     indices_.assign({0, 1, 2, 0, 2, 3});
@@ -436,7 +439,7 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
         visible = !indices_.empty();
     }
     if (visible) {
-        SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        SDL_BlendMode mode = opaqueCopy_ ? SDL_BLENDMODE_NONE : additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         if (texture) {
             SDL_SetTextureBlendMode(texture, mode);
         } else {
@@ -449,6 +452,7 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
     verts_.clear();
     indices_.clear();
     cutAlways_ = false;
+    opaqueCopy_ = false;
 }
 
 // Four corners on an axis-aligned rectangle, with the texture running along

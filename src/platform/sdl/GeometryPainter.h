@@ -71,6 +71,7 @@ private:
     SDL_Rect clip_{0, 0, 0, 0};
     int drawCalls_ = 0;
     bool cutAlways_ = false;  // the next flush cuts into triangles even inside the area
+    bool opaqueCopy_ = false;  // the next flush copies without blending
     std::unique_ptr<SliceCache> slices_;  // software renderer only
     ReducedLayer reduced_;
 };

@@ -33,14 +33,16 @@ public:
         bool unsettled = false;          // no slice yet: this size has not held for a second
     };
     // The texture to draw for region src of tex shown at w x h pixels,
-    // mirrored as asked, with the draw state packed in state: only what makes
+    // mirrored as asked, tinted by tint (0xBBGGRR), which a slice holds baked
+    // in, since SDL's tinted blits are several times slower than plain
+    // ones. The rest of the draw state is packed in state: only what makes
     // SDL choose another blit (tinted or not, translucent or not, the blend
     // mode), since a tint or alpha that merely moves costs nothing. A large
     // fresh image (first drawn in this frame) gets its slice at once; so does a
     // second draw of a size that already has one (the background of both
     // screens of a fade). Other new sizes wait until they have held.
-    Use take(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY, std::uint64_t state,
-             bool fresh);
+    Use take(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY, std::uint32_t tint,
+             std::uint64_t state, bool fresh);
 
     std::size_t bytes() const { return bytes_; }
     std::size_t count() const { return slices_.size(); }
@@ -49,6 +51,7 @@ private:
     struct Key {
         std::uint64_t serial;
         int sx, sy, sw, sh, w, h;
+        std::uint32_t tint;
         bool flipX, flipY;
         int occurrence;
         bool operator==(const Key&) const = default;
@@ -62,7 +65,8 @@ private:
         bool stateKnown = false;
         std::uint64_t lastFrame = 0;
     };
-    SDL_Texture* make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY);
+    SDL_Texture* make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
+                      std::uint32_t tint);
 
     // A key still waiting for its slice, drawn in this frame.
     bool waitedThisFrame(const Key& key);

@@ -31,7 +31,7 @@ protected:
         SDL_FreeSurface(surface_);
     }
     plat::SliceCache::Use take(int side, bool fresh, std::uint64_t state = 0) {
-        return cache_->take(*image_, SDL_Rect{0, 0, 256, 256}, side, side, false, false, state, fresh);
+        return cache_->take(*image_, SDL_Rect{0, 0, 256, 256}, side, side, false, false, 0xffffff, state, fresh);
     }
 
     SDL_Surface* surface_ = nullptr;
