@@ -229,6 +229,67 @@ void BM_BareUprightCopies(benchmark::State& state) {
 }
 BENCHMARK(BM_BareUprightCopies)->Unit(benchmark::kMicrosecond);
 
+// Where the bare frame's time goes: the same copies as BM_BareUprightCopies,
+// timed part by part (each flushed on its own): the tinted background scaled
+// to the screen, the two faint wheels scaled from their full size, and the
+// 48-pixel stars.
+void BM_BareParts(benchmark::State& state) {
+    std::string background, spinner, sheet;
+    {
+        plat::Engine engine(phone());
+        background = engine.display().assetPath("images/background.jpg");
+        spinner = engine.display().assetPath(Spinner::IMAGE);
+        sheet = engine.display().assetPath("images/uisheet.png");
+    }
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(window);
+    SDL_Texture* frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 853);
+    auto load = [r](const std::string& file) { return loadBareTexture(r, file.c_str()); };
+    SDL_Texture* bg = load(background);
+    SDL_Texture* wheel = load(spinner);
+    SDL_Texture* additive = load(sheet);
+    if (!bg || !wheel || !additive) {
+        state.SkipWithError("cannot load the images");
+        return;
+    }
+    SDL_SetTextureColorMod(bg, 245, 217, 153);
+    SDL_SetTextureAlphaMod(wheel, 5);
+    SDL_SetTextureBlendMode(additive, SDL_BLENDMODE_ADD);
+    const SDL_Rect star{0, 0, 32, 32};
+    double bgUs = 0, wheelsUs = 0, starsUs = 0;
+    long long frames = 0;
+    auto timed = [r](double& us, auto&& draw) {
+        const auto t0 = Clock::now();
+        draw();
+        SDL_RenderFlush(r);
+        us += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        SDL_SetRenderTarget(r, frame);
+        SDL_RenderClear(r);
+        timed(bgUs, [&] { SDL_RenderCopy(r, bg, nullptr, nullptr); });
+        timed(wheelsUs, [&] {
+            SDL_RenderCopy(r, wheel, nullptr, nullptr);
+            SDL_RenderCopy(r, wheel, nullptr, nullptr);
+        });
+        timed(starsUs, [&] {
+            for (int i = 3; i < 102; ++i) {
+                const SDL_Rect at{(i * 37) % 430, (i * 61) % 800, 48, 48};
+                SDL_RenderCopy(r, additive, &star, &at);
+            }
+        });
+        SDL_SetRenderTarget(r, nullptr);
+        ++frames;
+    }
+    const double f = static_cast<double>(frames);
+    state.counters["background_us"] = bgUs / f;
+    state.counters["wheels_us"] = wheelsUs / f;
+    state.counters["stars_us"] = starsUs / f;
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(window);
+}
+BENCHMARK(BM_BareParts)->Unit(benchmark::kMicrosecond);
+
 // A frame in the middle of a cross-fade: two screens drawn, each a tinted
 // background, a turning backdrop and a line of text, the upper one fading.
 // Reports the mean and the slowest frame.
