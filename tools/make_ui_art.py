@@ -65,13 +65,13 @@ def round_plate(c, cx, cy, r, name, top=WOOD_LIGHT, bottom=WOOD_DARK):
     c.over(GOLD_LIGHT, bevel * upper, 0.45)
 
 
-def rect_plate(c, x0, y0, x1, y1, radius, name, top=WOOD_LIGHT, bottom=WOOD_DARK):
+def rect_plate(c, x0, y0, x1, y1, radius, name, top=WOOD_LIGHT, bottom=WOOD_DARK, grain=0.06):
     rng = rng_for(name)
     body = Mask(c.w, c.h).rrect(x0, y0, x1, y1, radius).a()
     c.over(INK, blur(body, 1.0, 0, 1.4), 0.45)
     c.over(WOOD_RIM, body)
     inner = Mask(c.w, c.h).rrect(x0 + 1.5, y0 + 1.5, x1 - 1.5, y1 - 1.5, radius - 1.5).a()
-    c.over(plate_shading(c.h, c.w, top, bottom, rng, y0=y0, y1=y1), inner)
+    c.over(plate_shading(c.h, c.w, top, bottom, rng, grain=grain, y0=y0, y1=y1), inner)
     sheen = Mask(c.w, c.h).rrect(x0 + 4, y0 + 3, x1 - 4, (y0 + y1) / 2, radius - 3).a()
     c.over(WHITE, blur(sheen * inner, 1.5), 0.12)
     top_edge = Mask(c.w, c.h).rrect(x0 + 1.5, y0 + 1.5, x1 - 1.5, y1 - 1.5, radius - 1.5).a() \
@@ -809,9 +809,10 @@ def panel(look):
 
 def panel_button():
     """An alert's button: a wooden plate like the buttons of the screens, in a
-    deeper wood so that its cream label reads well."""
+    deeper wood so that its cream label reads well. No grain: its middle is
+    stretched to the button's width."""
     c = Canvas(48, 32)
-    rect_plate(c, 1, 0.5, 47, 30, 10, "panelbutton", top=(128, 80, 42), bottom=(88, 52, 25))
+    rect_plate(c, 1, 0.5, 47, 30, 10, "panelbutton", top=(128, 80, 42), bottom=(88, 52, 25), grain=0)
     return c.image()
 
 

@@ -66,7 +66,7 @@ void BackKeyWidget::show() {
     group_->y = top + kY;
     group_->name = "BackKeyWidget";
 
-    panel_ = panellook::newPanel(*group_, 0, 0, kPanelWidth, kPanelHeight, kMouldingScale);
+    panel_ = panellook::newPanel(*group_, 0, 0, kPanelWidth, kPanelHeight, {.mouldingScale = kMouldingScale});
     if (plat::Group* p = panel_.get()) p->alpha = kPanelAlpha;
 
     plat::TextOptions options;

@@ -12,6 +12,11 @@ namespace {
 constexpr double kPanelSourceInset = 32, kPanelInset = 16;
 constexpr double kButtonSourceInset = 12, kButtonInset = 12;
 
+// The backing lies inside the moulding, under the field's rounded corners.
+constexpr double kBackingInset = 6;
+constexpr plat::Color kDayField{96 / 255.f, 61 / 255.f, 34 / 255.f, 1};
+constexpr plat::Color kNightField{51 / 255.f, 41 / 255.f, 35 / 255.f, 1};
+
 bool night() { return USR && USR->data && USR->data->darkTheme; }
 
 }  // namespace
@@ -32,20 +37,23 @@ plat::AlertLook alertLook() {
 }
 
 plat::Ref<plat::Group> newPanel(plat::Group& parent, double x, double y, double w, double h,
-                                double mouldingScale) {
+                                const PanelOptions& options) {
     plat::Engine* e = plat::engine();
     if (!e) return {};
     plat::Display& display = e->display();
-    plat::NineSlice look = panel();
-    look.inset *= mouldingScale;
-    if (plat::Ref<plat::Group> box = plat::newNineSlice(display, parent, look, x, y, w, h)) return box;
-    // Without its picture the box is still drawn, plain and dark.
     plat::Ref<plat::Group> box = display.newGroup(parent);
-    if (plat::Group* g = box.get()) {
-        g->x = x;
-        g->y = y;
-        if (plat::Rect* r = display.newRect(*g, 0, 0, w, h).get()) r->fill = {0.2f, 0.2f, 0.2f, 1};
-    }
+    plat::Group* g = box.get();
+    if (!g) return {};
+    g->x = x;
+    g->y = y;
+    if (options.backed)
+        if (plat::Rect* r = display.newRect(*g, 0, 0, w - 2 * kBackingInset, h - 2 * kBackingInset).get())
+            r->fill = night() ? kNightField : kDayField;
+    plat::NineSlice look = panel();
+    look.inset *= options.mouldingScale;
+    if (plat::newNineSlice(display, *g, look, 0, 0, w, h)) return box;
+    // Without its picture the box is still drawn, plain and dark.
+    if (plat::Rect* r = display.newRect(*g, 0, 0, w, h).get()) r->fill = {0.2f, 0.2f, 0.2f, 1};
     return box;
 }
 

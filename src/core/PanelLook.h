@@ -20,9 +20,16 @@ plat::NineSlice button();
 // How the alerts are drawn, for the theme in use.
 plat::AlertLook alertLook();
 
+struct PanelOptions {
+    double mouldingScale = 1;  // a narrow strip takes a thinner moulding (< 1)
+    // A backing of the field's colour under the picture: a box that sits in
+    // a translucent group stays as solid as two stacked boxes would.
+    bool backed = false;
+};
+
 // The box, w x h, centred on (x, y) in `parent`; a plain dark box when its
-// picture is missing. A narrow strip takes a thinner moulding (mouldingScale < 1).
+// picture is missing.
 plat::Ref<plat::Group> newPanel(plat::Group& parent, double x, double y, double w, double h,
-                                double mouldingScale = 1);
+                                const PanelOptions& options = {});
 
 }  // namespace panellook

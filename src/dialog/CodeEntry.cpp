@@ -89,7 +89,7 @@ void CodeEntry::createFrame(plat::Group& parent, double cx, double cy) {
         shade->fill = {0, 0, 0, 1};
         shade->alpha = kShadeAlpha;
     }
-    panellook::newPanel(parent, cx, cy, kPanelW, kPanelH);
+    panellook::newPanel(parent, cx, cy, kPanelW, kPanelH, {.backed = true});
     if (!GUI) return;
     title_ = GUI->newShadowText(parent, cx, cy + kTitleDy, "KEYPAD", GameUI::uiFontName, kTitleSize,
                                 plat::TextAlign::Center, kWhite, kShadow);

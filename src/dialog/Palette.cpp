@@ -69,7 +69,7 @@ void Palette::createFrame(plat::Group& parent) {
     // Clear, but it keeps touches from reaching the screen below.
     backdrop_ = newGreyRect(parent, c.width, c.height, 0, 0);
     if (plat::Rect* b = backdrop_.get()) b->onTouch = [](const plat::TouchEvent&) { return true; };
-    panel_ = panellook::newPanel(parent, c.x, c.y, kPanelWidth, kPanelHeight);
+    panel_ = panellook::newPanel(parent, c.x, c.y, kPanelWidth, kPanelHeight, {.backed = true});
     if (GUI) {
         title_ = GUI->newShadowText(parent, c.x, c.y + kTitleY, "PALETTE", GameUI::uiFontName, kTitleSize,
                                     plat::TextAlign::Center, {1, 1, 1, 1}, {0, 0, 0, 0.5f});

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "LayoutTable.h"
 #include "dialog/CodeEntry.h"
 #include "dialog/GameOver.h"
 #include "dialog/Palette.h"
@@ -237,9 +238,42 @@ TEST_F(PanelWoodTest, PanelsTakeTheWoodOfTheTheme) {
                 EXPECT_NEAR(b.height(), 30, 0.5);
                 EXPECT_NEAR((b.xMin + b.xMax) / 2, 240, 0.5);
                 EXPECT_NEAR((b.yMin + b.yMax) / 2, 15, 0.5);
-                EXPECT_DOUBLE_EQ(box->alpha, 0.9);
+                ASSERT_NE(box->parent(), nullptr);
+                EXPECT_DOUBLE_EQ(box->parent()->alpha, 0.9);
             }
         }
         stop();
+    }
+}
+
+// The two dialogs sit in a group at alpha 0.95, yet their boxes stay solid:
+// a text of the screen below does not show through the field.
+TEST_F(PanelWoodTest, TheScreenBelowDoesNotShowThroughTheDialogs) {
+    const struct {
+        const char* panel;
+        const char* below;  // a text of the screen below that crosses the box
+        double x;           // a point of the box's field on that text's line
+    } cases[] = {{"palette dialog", "STARTING POSITION", 140}, {"keypad", "LIKE THIS GAME?  RATE IT!", 120}};
+    startToTitle({.seed = 3});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        backToTitle();
+        for (const Screen& screen : screens())
+            if (std::string(screen.name) == c.panel) screen.show();
+        Scene* under = storyboard->getCurrentScene();
+        ASSERT_TRUE(under && under->view);
+        auto* text = const_cast<plat::DisplayObject*>(layout::find(*under->view, c.below));
+        ASSERT_NE(text, nullptr);
+        const plat::Bounds b = text->contentBounds();
+        const double k = display().metrics().pixelWidth / 480.0;
+        const int px = int(c.x * k), py = int((b.yMin + b.yMax) / 2 * k);
+        display().render();
+        const plat::Color with = display().readPixel(px, py);
+        text->isVisible = false;
+        display().render();
+        const plat::Color without = display().readPixel(px, py);
+        EXPECT_NEAR(with.r, without.r, 2 / 255.0);
+        EXPECT_NEAR(with.g, without.g, 2 / 255.0);
+        EXPECT_NEAR(with.b, without.b, 2 / 255.0);
     }
 }

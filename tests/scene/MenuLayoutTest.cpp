@@ -252,8 +252,9 @@ TEST_F(MenuLayoutTest, Palette) {
         Row{.shows = "garage_thumbv", .x = 180 + 0.96 * 120, .y = cy + 156 - 16},
     });
     const plat::DisplayObject* slice = layout::find(overlayView("dialog.Palette"), "images/panel.png");
-    ASSERT_TRUE(slice && slice->parent() && slice->parent()->parent());
-    EXPECT_DOUBLE_EQ(slice->parent()->parent()->alpha, 0.95);
+    // The slices, in the box, in the dialog's group.
+    ASSERT_TRUE(slice && slice->parent() && slice->parent()->parent() && slice->parent()->parent()->parent());
+    EXPECT_DOUBLE_EQ(slice->parent()->parent()->parent()->alpha, 0.95);
 }
 
 TEST_F(MenuLayoutTest, InfoAndKeypad) {
@@ -299,8 +300,8 @@ TEST_F(MenuLayoutTest, InfoAndKeypad) {
         // rows 60 apart, centred; each label a size-34 shadow text on its key.
         // Under the frame, a black veil over the whole screen; the frame at 0.95.
         const plat::DisplayObject* slice = layout::find(keypad, "images/panel.png");
-        ASSERT_TRUE(slice && slice->parent() && slice->parent()->parent());
-        const plat::Group* frame = slice->parent()->parent();
+        ASSERT_TRUE(slice && slice->parent() && slice->parent()->parent() && slice->parent()->parent()->parent());
+        const plat::Group* frame = slice->parent()->parent()->parent();
         EXPECT_DOUBLE_EQ(frame->alpha, 0.95);
         const plat::DisplayObject* veil = frame->child(0);
         ASSERT_NE(veil, nullptr);
