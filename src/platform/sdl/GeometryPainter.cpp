@@ -51,6 +51,7 @@ float doubleArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) 
 constexpr float kMinDoubleArea = 0.5f;
 constexpr float kMaxEdge = 128.0f;
 constexpr int kMaxCutSide = 256;
+constexpr int kMinScaledCopyArea = 256 * 128;
 
 // Pixels per local unit under m (the geometric mean of the two axes).
 double linearScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
@@ -299,8 +300,10 @@ SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, 
     if (use.madeNew) SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
     if (!use.texture) {
         // A size still changing (a scale tween): small images go as cut
-        // triangles, which SDL scales without a temporary surface.
-        cutAlways_ = use.unsettled;
+        // triangles, which SDL scales without a temporary surface; a large
+        // one as a scaled copy, which costs SDL a few small allocations but
+        // far less time than triangles over that many pixels.
+        cutAlways_ = use.unsettled && w * h < kMinScaledCopyArea;
         return tex.sdl();
     }
     // Corners in the order SDL takes for a copy: top left, then clockwise
