@@ -69,12 +69,8 @@ TEST(ExactCopyPictureTest, AGrowingLargeImageMatchesTheExactDrawing) {
 TEST(ExactCopyPictureTest, CopiesMatchTheExactDrawing) {
     TestEngine te;
     plat::Display& d = te.engine->display();
-    const auto& m = d.metrics();
-    auto bg = d.newImageRect(d.stage(), "images/background.jpg", m.contentWidth, m.contentHeight);
+    auto bg = te.stainedBackground();
     ASSERT_TRUE(bg);
-    bg->x = m.contentWidth / 2;
-    bg->y = m.contentHeight / 2;
-    bg->fill = {0.96f, 0.85f, 0.6f, 1};
     std::vector<plat::Ref<plat::Image>> images{bg};
     for (int i = 0; i < 4; ++i) {
         auto peg = d.newImageRect(d.stage(), "images/peg.png", 37, 37);
