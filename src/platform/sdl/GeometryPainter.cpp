@@ -234,7 +234,7 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
     vertex(m, b.xMin, b.yMax, col, u0, v1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     drawQuad(*tex, sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()}, col,
-             o.additive, !o.drawnBefore && o.kind() != Kind::Text);
+             o.additive, !o.drawnBefore);
     o.drawnBefore = true;
 }
 

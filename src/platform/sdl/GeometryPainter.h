@@ -42,8 +42,9 @@ private:
     void drawTexturedQuad(const DisplayObject& o, const Texture* tex, int sx, int sy, int sw, int sh,
                           const Affine& m, double alpha);
     void drawHalo(const Text& t, const Affine& m, double alpha);
-    // fresh: an image drawn for the first time. Texts wait like any new
-    // size: their outlines read thinner as exact copies than as triangles.
+    // fresh: an image or a text's face drawn for the first time. Outlines
+    // wait like any new size: they read thinner as exact copies than as
+    // triangles.
     void drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh);
     void drawRect(const Rect& r, const Affine& m, double alpha);
     void drawCircle(const Circle& c, const Affine& m, double alpha);
