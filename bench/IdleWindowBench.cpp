@@ -24,6 +24,7 @@
 
 #include "BareTexture.h"
 #include "platform/Events.h"
+#include "platform/sdl/SdlDisplay.h"
 
 namespace {
 
@@ -113,6 +114,9 @@ double game(double seconds, const std::string& board) {
     {
         plat::Engine engine(o);
         Startup app(engine, board);
+        if (board.empty()) {
+            std::printf("game renderer: %s\n", static_cast<plat::SdlDisplay&>(engine.display()).rendererName().c_str());
+        }
         // One run of the game's own loop: the splash and the first scene
         // change pass in the first four seconds, then the measure starts.
         const auto start = Clock::now() + std::chrono::seconds(4);
