@@ -54,7 +54,8 @@ protected:
     void restartOn(const Device& d) {
         dropGame();
         log.str("");
-        startEngine({.seed = 5, .pixelWidth = d.pixelW, .pixelHeight = d.pixelH, .drawEveryFrame = drawsEveryFrame()});
+        startEngine({.seed = 5, .pixelWidth = d.pixelW, .pixelHeight = d.pixelH, .drawEveryFrame = drawsEveryFrame(),
+                     .cacheBackdrop = cachesBackdrop()});
         makeGame();
     }
 
