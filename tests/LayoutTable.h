@@ -49,7 +49,8 @@ inline std::string frameNameIn(const SheetInfo& info, const plat::Image& img) {
     return {};
 }
 
-// What an object shows: its text, its image file, its sheet frame, or for
+// What an object shows: its text, its image file (a slice of one included),
+// its sheet frame, or for
 // a shape its size ("rect 240x460", "circle 25"); empty for groups.
 inline std::string shows(const plat::DisplayObject& o) {
     char size[64];
@@ -76,7 +77,8 @@ inline std::string shows(const plat::DisplayObject& o) {
         }
         return {};
     }
-    return frameNameIn(paletteSheetInfo(), img);
+    if (std::string frame = frameNameIn(paletteSheetInfo(), img); !frame.empty()) return frame;
+    return img.name;  // a slice of a whole file
 }
 
 // Every object under root (root included) that shows `what`, in drawing order.

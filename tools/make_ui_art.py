@@ -4,6 +4,10 @@
   uisheet.png + uisheet.json     every small interface graphic, packed in one sheet
   palettesheet.png + .json       the colour picker of the wood-stain dialog
   buttonInfo.png                 the scoring button of the options screen
+  panel.png, panel_night.png     the framed wooden box of the dialogs, alerts and
+                                 hints (day and dark theme), drawn in nine slices
+  panelbutton.png                an alert's button plate, drawn in nine slices
+  key.png                        a key of the keypad
 
 Every frame is drawn in code (shapes at 4x, box-filtered down), in one style:
 warm wood button plates with cream glyphs and a soft shadow. Frames that the
@@ -26,7 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artlib import (AMBER_DARK, AMBER_LIGHT, ASSETS, CHERRY_DARK, CHERRY_LIGHT,  # noqa: E402
                     CREAM, GOLD_DARK, GOLD_LIGHT, INK, SS, UI_FONT, WOOD_DARK,
                     WOOD_LIGHT, WOOD_RIM, Canvas, Mask, blur, plate_shading, rgb,
-                    save_png, vgrad)
+                    save_png, vgrad, wood_grain)
 
 WHITE = (255, 255, 255)
 IMAGES = os.path.join(ASSETS, "images")
@@ -61,13 +65,13 @@ def round_plate(c, cx, cy, r, name, top=WOOD_LIGHT, bottom=WOOD_DARK):
     c.over(GOLD_LIGHT, bevel * upper, 0.45)
 
 
-def rect_plate(c, x0, y0, x1, y1, radius, name, top=WOOD_LIGHT, bottom=WOOD_DARK):
+def rect_plate(c, x0, y0, x1, y1, radius, name, top=WOOD_LIGHT, bottom=WOOD_DARK, grain=0.06):
     rng = rng_for(name)
     body = Mask(c.w, c.h).rrect(x0, y0, x1, y1, radius).a()
     c.over(INK, blur(body, 1.0, 0, 1.4), 0.45)
     c.over(WOOD_RIM, body)
     inner = Mask(c.w, c.h).rrect(x0 + 1.5, y0 + 1.5, x1 - 1.5, y1 - 1.5, radius - 1.5).a()
-    c.over(plate_shading(c.h, c.w, top, bottom, rng, y0=y0, y1=y1), inner)
+    c.over(plate_shading(c.h, c.w, top, bottom, rng, grain=grain, y0=y0, y1=y1), inner)
     sheen = Mask(c.w, c.h).rrect(x0 + 4, y0 + 3, x1 - 4, (y0 + y1) / 2, radius - 3).a()
     c.over(WHITE, blur(sheen * inner, 1.5), 0.12)
     top_edge = Mask(c.w, c.h).rrect(x0 + 1.5, y0 + 1.5, x1 - 1.5, y1 - 1.5, radius - 1.5).a() \
@@ -766,6 +770,68 @@ def write_sheet(path_png, path_json, table, W, H):
     print("%s: %d frames, padding %d" % (os.path.relpath(path_png, ASSETS), len(frames), pad))
 
 
+# ---------------------------------------------------------------- panels
+#
+# The boxes of the palette dialog, the keypad, the alerts and the back-key
+# hint are drawn at any size from nine slices of one picture: the corners
+# keep their size, the edges stretch along their length and the middle both
+# ways. So everything that stretches is plain along its stretch: the field
+# shades from top to bottom and its grain runs top to bottom too.
+
+PANEL_SIZE = 128      # pixels; drawn at twice the size the game shows it
+PANEL_K = 2
+PANEL_DAY = {"mould": (WOOD_LIGHT, WOOD_DARK), "field": ((112, 72, 40), (80, 50, 27)), "bead": 0.55}
+PANEL_NIGHT = {"mould": ((112, 86, 66), (70, 52, 40)), "field": ((62, 51, 44), (40, 32, 27)), "bead": 0.3}
+
+
+def panel(look):
+    n, k = PANEL_SIZE, PANEL_K
+    c = Canvas(n, n)
+    rng = rng_for("panel")
+    c.over(WOOD_RIM, Mask(n, n).rrect(0, 0, n, n, 8 * k).a())
+    # the moulding: lit wood with a gold bead along its outer edge
+    mould = Mask(n, n).rrect(1 * k, 1 * k, n - 1 * k, n - 1 * k, 7 * k).a()
+    c.over(vgrad(n, n, *look["mould"]), mould)
+    bead = np.clip(mould - Mask(n, n).rrect(2 * k, 2 * k, n - 2 * k, n - 2 * k, 6 * k).a(), 0, 1)
+    c.over(vgrad(n, n, GOLD_LIGHT, GOLD_DARK), bead, look["bead"])
+    groove = Mask(n, n).rrect(4.2 * k, 4.2 * k, n - 4.2 * k, n - 4.2 * k, 4 * k).a()
+    c.over(INK, groove, 0.8)
+    # the field, sunk inside the moulding
+    field = Mask(n, n).rrect(5 * k, 5 * k, n - 5 * k, n - 5 * k, 3 * k).a()
+    grain = wood_grain(n, n, rng, scale=0.5, vertical=True)
+    top, bottom = look["field"]
+    wood = np.clip(vgrad(n, n, top, bottom, 5 * k, n - 5 * k) * (0.96 + 0.08 * grain[..., None]), 0, 1)
+    c.over(wood, field)
+    # the moulding's shadow on the field, deeper under the top edge
+    c.over(INK, field * (1 - blur(field, 2.5 * k, 0, 1.5 * k)), 0.6)
+    return c.image()
+
+
+def panel_button():
+    """An alert's button: a wooden plate like the buttons of the screens, in a
+    deeper wood so that its cream label reads well. No grain: its middle is
+    stretched to the button's width."""
+    c = Canvas(48, 32)
+    rect_plate(c, 1, 0.5, 47, 30, 10, "panelbutton", top=(128, 80, 42), bottom=(88, 52, 25), grain=0)
+    return c.image()
+
+
+def key_plate():
+    """A key of the keypad: a round wooden plate, 50 across."""
+    c = Canvas(50, 50)
+    round_plate(c, 25, 24.5, 23.5, "key")
+    return c.image()
+
+
+def write_panels():
+    for name, look in (("panel.png", PANEL_DAY), ("panel_night.png", PANEL_NIGHT)):
+        save_png(panel(look), os.path.join(IMAGES, name))
+        print("images/" + name)
+    save_png(panel_button(), os.path.join(IMAGES, "panelbutton.png"))
+    save_png(key_plate(), os.path.join(IMAGES, "key.png"))
+    print("images/panelbutton.png, images/key.png")
+
+
 # ---------------------------------------------------------------- palette sheet
 
 def palette_field():
@@ -827,6 +893,7 @@ def main():
     info = text_plate(125, 61, "buttonInfo", "SCORING", 19, g_question(23, 29.5), text_x=80)()
     save_png(info, os.path.join(IMAGES, "buttonInfo.png"))
     print("images/buttonInfo.png")
+    write_panels()
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include "app/Services.h"
 #include "core/ErrorReporting.h"
 #include "core/ImmersiveMode.h"
+#include "core/PanelLook.h"
 #include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
@@ -50,6 +51,7 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(
 }
 
 Startup::~Startup() {
+    engine_.native().setAlertLook({});
     unregisterHandlers();
     releaseServices();
 }
@@ -61,6 +63,8 @@ void Startup::prepareDisplay() {
     native.setStatusBarHidden(true);
     native.requestImmersiveSticky();
     native.setMultiTouch(false);
+    // Alerts in the game's wooden panels, light or dark as the theme is then.
+    native.setAlertLook(panellook::alertLook);
 }
 
 void Startup::registerHandlers() {

@@ -1,6 +1,7 @@
 #include "core/BackKeyWidget.h"
 
 #include "config.h"
+#include "core/PanelLook.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
 #include "core/Utility.h"
@@ -11,7 +12,8 @@ namespace {
 constexpr double kY = 15;             // centre of the strip below the safe top edge
 constexpr double kHiddenY = -15;      // where it slides in from and out to, from the same edge
 constexpr double kPanelWidth = 200, kPanelHeight = 30;
-constexpr double kPanelAlpha = 0.9, kTextAlpha = 0.9;
+constexpr double kPanelAlpha = 0.9, kTextAlpha = 0.9;  // the wooden strip and its cream text
+constexpr double kMouldingScale = 0.5;                  // a thin frame leaves the text its room
 constexpr double kFontSize = 16;
 constexpr double kSlideMs = 250;
 
@@ -64,9 +66,8 @@ void BackKeyWidget::show() {
     group_->y = top + kY;
     group_->name = "BackKeyWidget";
 
-    panel_ = display.newRect(*group_, 0, 0, kPanelWidth, kPanelHeight);
-    panel_->fill = {1, 1, 1, 1};
-    panel_->alpha = kPanelAlpha;
+    panel_ = panellook::newPanel(*group_, 0, 0, kPanelWidth, kPanelHeight, {.mouldingScale = kMouldingScale});
+    if (plat::Group* p = panel_.get()) p->alpha = kPanelAlpha;
 
     plat::TextOptions options;
     options.text = kText;
@@ -75,7 +76,7 @@ void BackKeyWidget::show() {
     options.align = plat::TextAlign::Center;
     text_ = display.newText(*group_, options);
     if (text_) {
-        text_->fill = {0, 0, 0, 1};
+        text_->fill = panellook::CREAM;
         text_->alpha = kTextAlpha;
     }
     trace("show()");
@@ -96,7 +97,7 @@ void BackKeyWidget::hide() {
 void BackKeyWidget::destroy() {
     cancelTransitions();
     if (plat::Text* t = text_.get()) t->removeSelf();
-    if (plat::Rect* p = panel_.get()) p->removeSelf();
+    if (plat::Group* p = panel_.get()) p->removeSelf();
     if (plat::Group* g = group_.get()) g->removeSelf();
     text_.reset();
     panel_.reset();

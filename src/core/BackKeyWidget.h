@@ -37,7 +37,7 @@ private:
     void cancelTransitions();
 
     plat::Ref<plat::Group> group_;
-    plat::Ref<plat::Rect> panel_;
+    plat::Ref<plat::Group> panel_;
     plat::Ref<plat::Text> text_;
     plat::TransitionId transition1_ = 0;  // slide-in
     plat::TransitionId transition2_ = 0;  // delayed slide-out

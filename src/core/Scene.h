@@ -53,6 +53,7 @@ public:
     plat::Ref<plat::Group> view;       // root group; empty before creation and after destruction
     std::string modalParentName;       // modal overlays: the scene told of begin and end
     plat::Ref<plat::Rect> modalRect;   // modal overlays: the backdrop below the overlay
+    plat::Ref<plat::Rect> modalCatch;  // modal overlays: swallows touches beyond the screen
     std::string QAID;                  // short constant tag of the scene
 
 private:

@@ -401,8 +401,8 @@ void Storyboard::report(const char* call, const std::string& sceneName, const st
 // A black W x H rectangle as the lowest child of the overlay's view: it
 // takes every touch and tap meant for what lies below, even when invisible.
 void Storyboard::addBackdrop(Scene& overlay, double modalAlpha) {
-    plat::Ref<plat::Rect> rect =
-        eng().display().newRect(*overlay.view, centerX_, centerY_, screenW_, screenH_);
+    plat::Display& display = eng().display();
+    plat::Ref<plat::Rect> rect = display.newRect(*overlay.view, centerX_, centerY_, screenW_, screenH_);
     if (!rect) return;
     rect->name = "storyboard.modalRect";
     rect->x = centerX_;
@@ -414,11 +414,27 @@ void Storyboard::addBackdrop(Scene& overlay, double modalAlpha) {
     rect->onTap = swallow<plat::TapEvent>;
     overlay.view->insert(0, rect);
     overlay.modalRect = rect;
+
+    // The backdrop covers the screen only; a touch in a window's letterbox
+    // bars maps beyond it, where objects of the screen below may lie.
+    plat::Ref<plat::Rect> beyond = display.newRect(*overlay.view, centerX_, centerY_, kBlockerSpan, kBlockerSpan);
+    if (!beyond) return;
+    beyond->name = "storyboard.modalCatch";
+    beyond->x = centerX_;
+    beyond->y = centerY_;
+    beyond->isVisible = false;
+    beyond->isHitTestable = true;
+    beyond->onTouch = swallow<plat::TouchEvent>;
+    beyond->onTap = swallow<plat::TapEvent>;
+    overlay.view->insert(1, beyond);
+    overlay.modalCatch = beyond;
 }
 
 void Storyboard::removeBackdrop(Scene& overlay) {
-    if (plat::Rect* r = overlay.modalRect.get()) r->removeSelf();
-    overlay.modalRect.reset();
+    for (plat::Ref<plat::Rect>* part : {&overlay.modalRect, &overlay.modalCatch}) {
+        if (plat::Rect* r = part->get()) r->removeSelf();
+        part->reset();
+    }
 }
 
 // --- removal -------------------------------------------------------------
@@ -435,6 +451,7 @@ void Storyboard::removeScene(const std::string& sceneName) {
     if (plat::Group* v = scene->view.get()) v->removeSelf();
     scene->view.reset();
     scene->modalRect.reset();
+    scene->modalCatch.reset();
     refreshBlocker();  // a shown overlay's hide tween went with its view
 }
 

@@ -5,6 +5,7 @@
 #include "core/DebugInfo.h"
 #include "core/GameUI.h"
 #include "core/ImmersiveMode.h"
+#include "core/PanelLook.h"
 #include "core/PauseManager.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
@@ -16,12 +17,11 @@ namespace {
 
 constexpr double kFrameAlpha = 0.95;
 constexpr double kShadeAlpha = 0.5;
-constexpr double kPanelW = 280, kPanelH = 400, kPanelGrey = 0.7;
-constexpr double kInnerW = 270, kInnerH = 390, kInnerGrey = 0.2;
+constexpr double kPanelW = 280, kPanelH = 400;
 constexpr double kTitleDy = -165, kFeedbackDy = -135;
 constexpr double kTitleSize = 34;     // the title and the key labels
 constexpr double kFeedbackSize = 22;
-constexpr double kKeyRadius = 25, kKeyAlpha = 0.5, kKeyDx = 70, kKeyDy = 60;
+constexpr double kKeyRadius = 25, kKeyDx = 70, kKeyDy = 60;
 constexpr int kColumns = 3, kRows = 4;
 constexpr double kCloseDy = 155, kCloseSize = 32;
 constexpr double kFeedbackFadeMs = 1000;
@@ -53,6 +53,19 @@ void onResetAnswer(int index) {
     restoreImmersiveSticky();
 }
 
+// A key: a round wooden plate, or a plain disc when its picture is missing.
+plat::Ref<plat::DisplayObject> newKey(plat::Display& display, plat::Group& parent, double x, double y) {
+    if (plat::Ref<plat::Image> plate = display.newImageRect(parent, panellook::KEY_IMAGE, 2 * kKeyRadius,
+                                                           2 * kKeyRadius)) {
+        plate->x = x;
+        plate->y = y;
+        return plate;
+    }
+    plat::Ref<plat::Circle> disc = display.newCircle(parent, x, y, kKeyRadius);
+    if (plat::Circle* c = disc.get()) c->fill = {0.5f, 0.33f, 0.18f, 1};
+    return disc;
+}
+
 }  // namespace
 
 void CodeEntry::createScene(const SceneEvent&) {
@@ -76,10 +89,7 @@ void CodeEntry::createFrame(plat::Group& parent, double cx, double cy) {
         shade->fill = {0, 0, 0, 1};
         shade->alpha = kShadeAlpha;
     }
-    if (plat::Rect* panel = display.newRect(parent, cx, cy, kPanelW, kPanelH).get())
-        panel->fill = {kPanelGrey, kPanelGrey, kPanelGrey, 1};
-    if (plat::Rect* inner = display.newRect(parent, cx, cy, kInnerW, kInnerH).get())
-        inner->fill = {kInnerGrey, kInnerGrey, kInnerGrey, 1};
+    panellook::newPanel(parent, cx, cy, kPanelW, kPanelH, {.backed = true});
     if (!GUI) return;
     title_ = GUI->newShadowText(parent, cx, cy + kTitleDy, "KEYPAD", GameUI::uiFontName, kTitleSize,
                                 plat::TextAlign::Center, kWhite, kShadow);
@@ -94,13 +104,9 @@ void CodeEntry::createKeys(plat::Group& parent, double cx, double cy) {
     for (int i = 0; i < kRows * kColumns; ++i) {
         const double x = cx + (i % kColumns - (kColumns - 1) / 2.0) * kKeyDx;
         const double y = cy + (i / kColumns - (kRows - 1) / 2.0) * kKeyDy;
-        plat::Ref<plat::Circle> circle = display.newCircle(parent, x, y, kKeyRadius);
-        if (plat::Circle* c = circle.get()) {
-            c->fill = {1, 1, 1, 1};
-            c->alpha = kKeyAlpha;
-        }
+        plat::Ref<plat::DisplayObject> key = newKey(display, parent, x, y);
         const std::string label = KEYS[i];
-        keys_[i] = GUI->makeButtonFromObject(&parent, circle, {}, {},
+        keys_[i] = GUI->makeButtonFromObject(&parent, key, {}, {},
                                              [this, label](const plat::TouchEvent&) { pressKey(label); });
         labels_[i] = GUI->newShadowText(parent, x, y, label, GameUI::uiFontName, kTitleSize,
                                         plat::TextAlign::Center, kWhite, kShadow);

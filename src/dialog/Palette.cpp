@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameUI.h"
+#include "core/PanelLook.h"
 #include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/UserData.h"
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr double kOuterWidth = 240, kOuterHeight = 460, kOuterGrey = 0.7;
-constexpr double kInnerWidth = 230, kInnerHeight = 450, kInnerGrey = 0.2;
+constexpr double kPanelWidth = 240, kPanelHeight = 460;
 constexpr double kTitleY = -185, kTitleSize = 34;
 constexpr double kCloseY = 190, kCloseSize = 32;
 constexpr double kDarkenerWidth = 118, kDarkenerHeight = 278, kDarkenerY = -16;
@@ -69,8 +69,7 @@ void Palette::createFrame(plat::Group& parent) {
     // Clear, but it keeps touches from reaching the screen below.
     backdrop_ = newGreyRect(parent, c.width, c.height, 0, 0);
     if (plat::Rect* b = backdrop_.get()) b->onTouch = [](const plat::TouchEvent&) { return true; };
-    outer_ = newGreyRect(parent, kOuterWidth, kOuterHeight, kOuterGrey);
-    inner_ = newGreyRect(parent, kInnerWidth, kInnerHeight, kInnerGrey);
+    panel_ = panellook::newPanel(parent, c.x, c.y, kPanelWidth, kPanelHeight, {.backed = true});
     if (GUI) {
         title_ = GUI->newShadowText(parent, c.x, c.y + kTitleY, "PALETTE", GameUI::uiFontName, kTitleSize,
                                     plat::TextAlign::Center, {1, 1, 1, 1}, {0, 0, 0, 0.5f});
@@ -235,10 +234,12 @@ void Palette::destroyScene(const SceneEvent&) {
         if (plat::Image* i = img->get()) i->removeSelf();
         img->reset();
     }
-    for (plat::Ref<plat::Rect>* r : {&darkener_, &inner_, &outer_, &backdrop_}) {
+    for (plat::Ref<plat::Rect>* r : {&darkener_, &backdrop_}) {
         if (plat::Rect* rect = r->get()) rect->removeSelf();
         r->reset();
     }
+    if (plat::Group* p = panel_.get()) p->removeSelf();
+    panel_.reset();
     if (plat::Group* g = group_.get()) g->removeSelf();
     group_.reset();
     sheet_ = {};

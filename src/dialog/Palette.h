@@ -68,7 +68,8 @@ private:
     LoadedSheet sheet_;
     std::string optionsSceneName_;
     plat::Ref<plat::Group> group_;
-    plat::Ref<plat::Rect> backdrop_, outer_, inner_;
+    plat::Ref<plat::Rect> backdrop_;
+    plat::Ref<plat::Group> panel_;
     std::unique_ptr<ShadowText> title_;
     plat::Ref<Button> close_;
     plat::Ref<plat::Image> surface_, thumbHS_, thumbV_;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/NineSlice.h"
+#include "platform/Types.h"
+
 namespace plat {
 
 struct AlertRequest {
@@ -15,6 +18,18 @@ struct AlertRequest {
     // Called with the 1-based index of the chosen button, or 0 when the
     // alert was cancelled.
     std::function<void(int index)> onComplete;
+};
+
+// How alerts are drawn: the panel and the buttons as nine-slice pictures,
+// the font and the colours of the texts. A picture that is empty or cannot be loaded
+// leaves a plain box.
+struct AlertLook {
+    NineSlice panel;
+    NineSlice button;
+    std::string font;  // empty: the engine's default
+    Color title{0.1f, 0.1f, 0.12f, 1};
+    Color message{0.25f, 0.25f, 0.3f, 1};
+    Color label{1, 1, 1, 1};
 };
 
 // A file to attach to an e-mail, with its MIME type ("image/jpeg").
@@ -30,6 +45,9 @@ public:
     // Shows a modal alert above everything. It never blocks the frame loop.
     virtual void showAlert(AlertRequest alert) = 0;
     virtual bool alertShowing() const = 0;
+    // The look of the alerts shown from now on, asked for as each one opens
+    // (so it can follow a setting that changes). Without one: plain boxes.
+    virtual void setAlertLook(std::function<AlertLook()> /*look*/) {}
     // Answers the alert on screen as if that button were pressed (tests, scripts).
     virtual bool answerAlert(int index) = 0;
     virtual void cancelAlert() = 0;

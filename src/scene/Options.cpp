@@ -30,8 +30,10 @@ constexpr double kScoresHalfGap = 72;     // centre of each high-score button fr
 constexpr double kBackMargin = 8;         // from the safe area's corner to the back button
 constexpr double kBackSize = 64;
 constexpr double kPegImageSize = 64;       // the peg art, as large as its plate
-constexpr double kThemeScale = 0.5625;     // the theme plate: 36 units, at the stain label's right end
-constexpr double kThemeMargin = 8;
+constexpr double kThemeScale = 0.5625;     // the theme plate: 36 units
+constexpr double kThemeMargin = 8;         // from the safe area's right edge to its label
+constexpr double kPlateLabelSize = 20;     // "DARK" and "PEGS"
+constexpr double kPlateLabelGap = 4;       // from a plate to its label
 const plat::Color kNightWood{58 / 255.f, 48 / 255.f, 40 / 255.f, 1};  // the dark theme's mean colour
 constexpr double kCopyrightAlpha = 0.5;
 constexpr double kCopyrightInset = 20;
@@ -214,22 +216,42 @@ double Options::createTintRow(plat::Group& parent, double textBottom) {
                                                          [this](int index) { onSwatchPress(index); }));
     }
     const double bottom = createLabel(parent, "WOOD STAIN", y);
-    createThemePlate(parent, (y + kButtonHalf + kLabelGap + bottom) / 2);
+    createThemePlate(parent, labels_.empty() ? nullptr : labels_.back().get());
     return bottom;
 }
 
-// The dark theme's plate: a small swatch of the dark wood beside the stain
-// label, lit when the dark theme is on.
-void Options::createThemePlate(plat::Group& parent, double y) {
+// The dark theme's plate: a small swatch of the dark wood on the stain
+// label's line, with "DARK" after it at the right edge; lit when the dark
+// theme is on. It stands below the custom swatch's colour wheel and right of
+// the scoring button, clear of both.
+void Options::createThemePlate(plat::Group& parent, const plat::Text* stainLabel) {
     const double half = kButtonHalf * kThemeScale;
-    themePlate_ = std::make_unique<TintSwatch>(parent, 0, RGB{1, 1, 1}, "blank64", safeArea().maxX - kThemeMargin - half,
-                                               y, [this](int) { onThemePress(); });
+    const plat::Bounds b = stainLabel ? stainLabel->contentBounds() : plat::Bounds{};
+    const double y = (b.yMin + b.yMax) / 2;
+    addPlateLabel(parent, "DARK", safeArea().maxX - kThemeMargin, y, 1, 0.5);
+    const plat::Text* label = plateLabels_.back().get();
+    const double x = (label ? label->contentBounds().xMin : safeArea().maxX - kThemeMargin) - kPlateLabelGap - half;
+    themePlate_ = std::make_unique<TintSwatch>(parent, 0, RGB{1, 1, 1}, "blank64", x, y,
+                                               [this](int) { onThemePress(); });
     if (plat::Rect* r = themePlate_->rect.get()) r->fill = kNightWood;
     if (Button* b = themePlate_->button.get()) {
         b->baseScale = kThemeScale;
         b->pressScale = kThemeScale * 1.1;
         if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = kThemeScale;
     }
+}
+
+// A plate's short label, in the screen's lettering at a smaller size.
+void Options::addPlateLabel(plat::Group& parent, const char* text, double x, double y, double anchorX,
+                            double anchorY) {
+    plat::Ref<plat::Text> label = newText(parent, text, x, y, kPlateLabelSize);
+    if (plat::Text* t = label.get()) {
+        t->anchorX = anchorX;
+        t->anchorY = anchorY;
+        t->x = x;
+        t->y = y;
+    }
+    plateLabels_.push_back(label);
 }
 
 double Options::createScoresRow(plat::Group& parent, double textBottom) {
@@ -269,9 +291,11 @@ void Options::createPegSetButton(plat::Group& parent) {
             display.newImageRect(*g, CSH->uiSheet, *frame, kBackSize, kBackSize);
     pegImage_ = display.newImageRect(*g, BoardViews::pegImageFor(1), kPegImageSize, kPegImageSize);
     const ScreenArea safe = safeArea();
-    pegSetButton_ = GUI->makeButtonFromObject(&parent, group, safe.maxX - kBackMargin - kBackSize / 2,
-                                              safe.maxY - kBackMargin - kBackSize / 2,
+    const double x = safe.maxX - kBackMargin - kBackSize / 2, y = safe.maxY - kBackMargin - kBackSize / 2;
+    pegSetButton_ = GUI->makeButtonFromObject(&parent, group, x, y,
                                               [this](const plat::TouchEvent&) { onPegSetPress(); });
+    // Its label stands above it: below is the screen's edge.
+    addPlateLabel(parent, "PEGS", x, y - kBackSize / 2 - kPlateLabelGap, 0.5, 1);
 }
 
 // Centred in the room between the back button and its mirror image.
@@ -488,9 +512,11 @@ void Options::destroyScene(const SceneEvent&) {
     swatches_.clear();
     if (themePlate_) themePlate_->destroy();
     themePlate_.reset();
-    for (auto& l : labels_)
-        if (plat::Text* t = l.get()) t->removeSelf();
-    labels_.clear();
+    for (auto* list : {&labels_, &plateLabels_}) {
+        for (auto& l : *list)
+            if (plat::Text* t = l.get()) t->removeSelf();
+        list->clear();
+    }
     for (plat::Ref<plat::Text>* t : {&title_, &copyright_}) {
         if (plat::Text* text = t->get()) text->removeSelf();
         t->reset();

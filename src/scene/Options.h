@@ -72,6 +72,8 @@ public:
     plat::Ref<plat::Image> scoringImage() const { return scoringImage_; }
     plat::Ref<plat::Text> copyrightText() const { return copyright_; }
     const std::vector<plat::Ref<plat::Text>>& labels() const { return labels_; }
+    // The small labels of the night plate and the peg plate.
+    const std::vector<plat::Ref<plat::Text>>& plateLabels() const { return plateLabels_; }
     int frameCount() const { return frameCount_; }
 
 private:
@@ -93,7 +95,8 @@ private:
     void createBackButton(plat::Group& parent);
     void createCopyright(plat::Group& parent);
     void createPegSetButton(plat::Group& parent);
-    void createThemePlate(plat::Group& parent, double y);
+    void createThemePlate(plat::Group& parent, const plat::Text* stainLabel);
+    void addPlateLabel(plat::Group& parent, const char* text, double x, double y, double anchorX, double anchorY);
     void showPegSet(int pegSet);
     void addButton(plat::Group& parent, const char* frame, double x, double y, std::function<void()> action);
     double rowGap() const;
@@ -106,7 +109,7 @@ private:
     std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Text> title_, copyright_;
     std::vector<plat::Ref<plat::Group>> rows_;
-    std::vector<plat::Ref<plat::Text>> labels_;
+    std::vector<plat::Ref<plat::Text>> labels_, plateLabels_;
     std::vector<NamedButton> buttons_;
     std::vector<std::unique_ptr<TintSwatch>> swatches_;
     plat::Ref<plat::Image> scoringImage_;

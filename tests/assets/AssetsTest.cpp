@@ -175,6 +175,9 @@ TEST(Assets, EveryImageExistsAtItsSize) {
       {"images/title.png", {512, 256}},        {"images/scrollitempanel.png", {480, 120}},
       {"images/buttonInfo.png", {125, 61}},    {"images/splash.png", {480, 1066}},
       {"promo/hads/moregames.png", {96, 16}},
+      // The boxes of the dialogs and alerts, drawn in nine slices, and the keypad's key.
+      {"images/panel.png", {128, 128}},        {"images/panel_night.png", {128, 128}},
+      {"images/panelbutton.png", {48, 32}},    {"images/key.png", {50, 50}},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.path);

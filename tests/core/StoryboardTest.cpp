@@ -346,6 +346,33 @@ TEST_F(StoryboardTest, AnUnknownOrInvalidSceneThrowsAndChangesNothing) {
     EXPECT_NE(storyboard->getScene("A"), nullptr);
 }
 
+// A touch in a window's letterbox bar maps to a point beyond the screen,
+// where objects of the screen under a modal overlay may lie; the overlay
+// swallows it there too, and once it is hidden the touch reaches them again.
+TEST_F(StoryboardTest, AModalOverlaySwallowsTouchesBeyondTheScreen) {
+    enter("A");
+    RecordingScene* a = scene("A");
+    ASSERT_TRUE(a);
+    a->target->x = -400;  // left of the screen, where a left bar maps
+    const double y = a->target->y;
+    auto tapBeyond = [&] {
+        engine->events().injectTouch(plat::TouchPhase::Began, -400, y);
+        engine->events().injectTouch(plat::TouchPhase::Ended, -400, y);
+        frames(1);
+    };
+    storyboard->showOverlay("O1", {.effect = "fade", .time = 100, .isModal = true, .modalAlpha = 0.5});
+    settle();
+    tapBeyond();
+    EXPECT_EQ(journal.touches["A"], 0);
+    EXPECT_EQ(journal.taps["A"], 0);
+
+    storyboard->hideOverlay({.effect = "fade", .time = 100});
+    settle();
+    tapBeyond();
+    EXPECT_EQ(journal.touches["A"], 1);
+    EXPECT_EQ(journal.taps["A"], 1);
+}
+
 TEST_F(StoryboardTest, TouchesAreSwallowedWhileAChangeAnimates) {
     enter("A");
     touchCentre();

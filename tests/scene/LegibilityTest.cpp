@@ -1,6 +1,7 @@
 // Every text a player reads, on every screen and overlay, on the phone, the
 // tablet and a notched phone, with each wood stain: at least 4.5:1 against
 // what lies right behind it (3:1 for large titles), measured on the frame.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iomanip>
@@ -8,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "LayoutTable.h"
 #include "dialog/CodeEntry.h"
 #include "dialog/GameOver.h"
 #include "dialog/Palette.h"
@@ -90,6 +92,7 @@ protected:
 class LegibilityTest : public ScreenTextFixture,
                        public ::testing::WithParamInterface<std::tuple<size_t, size_t, bool>> {};
 class HoleNumbersTest : public ScreenTextFixture {};
+class PanelWoodTest : public ScreenTextFixture {};
 
 std::vector<ScreenTextFixture::Screen> ScreenTextFixture::screens() {
         auto scene = [this](const char* n) {
@@ -149,12 +152,20 @@ TEST_P(LegibilityTest, EveryTextStandsOutFromWhatLiesBehindIt) {
     }
     std::cerr << "lowest contrast per screen, " << device.name << ", stain " << stain + 1 << (dark ? ", dark" : "")
               << ":\n" << lowest.str();
-    if (const char* dir = std::getenv("VELLORA_SHOTS"); dir && dark) {
+    if (std::getenv("VELLORA_SHOTS") && stain == 1) {
+        const std::string look = dark ? "dark-" : "day-";
         for (const char* name : {Options::NAME, Select::NAME}) {
             backToTitle();
             go(name);
             frames(30);
-            screenshot(std::string("dark-") + name + "-" + device.name + ".png");
+            screenshot(look + name + "-" + device.name + ".png");
+        }
+        for (const Screen& screen : screens()) {
+            const std::string n = screen.name;
+            if (n != "palette dialog" && n != "keypad" && n != "back-key strip" && n != "alert") continue;
+            backToTitle();
+            screen.show();
+            screenshot("panel-" + look + n + "-" + device.name + ".png");
         }
     }
     EXPECT_EQ(failures.str(), "");
@@ -191,5 +202,78 @@ TEST_F(HoleNumbersTest, NumbersAreLargeAndClearOnEveryBoardSize) {
         EXPECT_EQ(count, static_cast<int>(static_cast<plat::Group*>(numbers)->children().size()));
         EXPECT_GE(count, 15) << board;
         EXPECT_TRUE(screenshot(std::string("hole-numbers-") + board + ".png"));
+    }
+}
+
+// The palette dialog, the keypad, the back-key strip and the alert are boxed
+// in the light wood by day and in the dark wood with the dark theme.
+TEST_F(PanelWoodTest, PanelsTakeTheWoodOfTheTheme) {
+    const char* panels[] = {"palette dialog", "keypad", "back-key strip", "alert"};
+    for (const bool dark : {false, true}) {
+        startToTitle({.seed = 3});
+        USR->data->darkTheme = dark;
+        const std::string want = dark ? "images/panel_night.png" : "images/panel.png";
+        const std::string other = dark ? "images/panel.png" : "images/panel_night.png";
+        for (const Screen& screen : screens()) {
+            if (std::find(std::begin(panels), std::end(panels), std::string(screen.name)) == std::end(panels)) continue;
+            SCOPED_TRACE(std::string(screen.name) + (dark ? ", dark" : ", day"));
+            backToTitle();
+            screen.show();
+            int wanted = 0, others = 0;
+            const plat::DisplayObject* box = nullptr;
+            std::function<void(const plat::DisplayObject&)> walk = [&](const plat::DisplayObject& o) {
+                if (o.kind() == plat::Kind::Group && o.name == want) ++wanted, box = &o;
+                others += o.name == other;
+                if (o.kind() == plat::Kind::Group)
+                    for (const auto& kid : static_cast<const plat::Group&>(o).children()) walk(*kid);
+            };
+            for (plat::DisplayObject* root : screen.roots())
+                if (root) walk(*root);
+            EXPECT_EQ(wanted, 1);
+            EXPECT_EQ(others, 0);
+            if (box && std::string(screen.name) == "back-key strip") {
+                // 200 x 30 at alpha 0.9, centred 15 below the top.
+                const plat::Bounds b = box->contentBounds();
+                EXPECT_NEAR(b.width(), 200, 0.5);
+                EXPECT_NEAR(b.height(), 30, 0.5);
+                EXPECT_NEAR((b.xMin + b.xMax) / 2, 240, 0.5);
+                EXPECT_NEAR((b.yMin + b.yMax) / 2, 15, 0.5);
+                ASSERT_NE(box->parent(), nullptr);
+                EXPECT_DOUBLE_EQ(box->parent()->alpha, 0.9);
+            }
+        }
+        stop();
+    }
+}
+
+// The two dialogs sit in a group at alpha 0.95, yet their boxes stay solid:
+// a text of the screen below does not show through the field.
+TEST_F(PanelWoodTest, TheScreenBelowDoesNotShowThroughTheDialogs) {
+    const struct {
+        const char* panel;
+        const char* below;  // a text of the screen below that crosses the box
+        double x;           // a point of the box's field on that text's line
+    } cases[] = {{"palette dialog", "STARTING POSITION", 140}, {"keypad", "LIKE THIS GAME?  RATE IT!", 120}};
+    startToTitle({.seed = 3});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        backToTitle();
+        for (const Screen& screen : screens())
+            if (std::string(screen.name) == c.panel) screen.show();
+        Scene* under = storyboard->getCurrentScene();
+        ASSERT_TRUE(under && under->view);
+        auto* text = const_cast<plat::DisplayObject*>(layout::find(*under->view, c.below));
+        ASSERT_NE(text, nullptr);
+        const plat::Bounds b = text->contentBounds();
+        const double k = display().metrics().pixelWidth / 480.0;
+        const int px = int(c.x * k), py = int((b.yMin + b.yMax) / 2 * k);
+        display().render();
+        const plat::Color with = display().readPixel(px, py);
+        text->isVisible = false;
+        display().render();
+        const plat::Color without = display().readPixel(px, py);
+        EXPECT_NEAR(with.r, without.r, 2 / 255.0);
+        EXPECT_NEAR(with.g, without.g, 2 / 255.0);
+        EXPECT_NEAR(with.b, without.b, 2 / 255.0);
     }
 }

@@ -124,6 +124,12 @@ TEST_F(MenuLayoutTest, Options) {
             Row{.shows = "back64", .x = 40, .y = s.h - 40},
             Row{.shows = "sound64", .alpha = 1},
             Row{.shows = "music64", .alpha = 1},
+            // The peg plate mirrors the back button with "PEGS" 4 above it;
+            // "DARK" ends 8 in from the right edge, its plate 4 before it.
+            Row{.shows = "blank64", .x = 440, .y = s.h - 40, .w = 64, .h = 64, .nth = 6},
+            Row{.shows = "PEGS", .x = 440, .y = s.h - 76, .fontSize = 20, .at = At::Bottom},
+            Row{.shows = "DARK", .x = 472, .fontSize = 20, .at = At::Right},
+            Row{.shows = "blank64", .w = 36, .h = 36, .nth = 5},
         });
         // Each row of buttons stands a fixed gap below the text above it. On
         // the tablet the rows at that gap would run into the back button, so
@@ -175,6 +181,57 @@ TEST_F(MenuLayoutTest, Options) {
     }
 }
 
+// The dark plate and the peg plate with their labels: on the lines they
+// belong to, and clear of every neighbour on the phone, the tablet and a
+// notched phone.
+TEST_F(MenuLayoutTest, OptionPlatesAndTheirLabelsStandClear) {
+    struct Screen {
+        int w, h;
+        plat::Insets safe;
+    };
+    for (const Screen& s : {Screen{540, 960, {}}, Screen{768, 1024, {}}, Screen{540, 960, {80, 60, 0, 0}}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " top " + std::to_string(s.safe.top));
+        startToTitle({.seed = 3, .pixelWidth = s.w, .pixelHeight = s.h, .safeArea = s.safe});
+        settleOn("scene.Options");
+        auto box = [this](const char* what, int nth = 0) {
+            const plat::DisplayObject* o = layout::find(view(), what, nth);
+            EXPECT_NE(o, nullptr) << what;
+            return o ? o->contentBounds() : plat::Bounds{};
+        };
+        const plat::Bounds dark = box("DARK"), darkPlate = box("blank64", 5), pegs = box("PEGS"),
+                           pegPlate = box("blank64", 6), stain = box("WOOD STAIN");
+        auto midY = [](const plat::Bounds& b) { return (b.yMin + b.yMax) / 2; };
+        EXPECT_NEAR(midY(dark), midY(stain), 0.5);
+        EXPECT_NEAR(midY(darkPlate), midY(stain), 0.5);
+        EXPECT_NEAR(darkPlate.xMax, dark.xMin - 4, 0.5);
+        EXPECT_NEAR((pegs.xMin + pegs.xMax) / 2, (pegPlate.xMin + pegPlate.xMax) / 2, 0.5);
+        EXPECT_NEAR(pegs.yMax, pegPlate.yMin - 4, 0.5);
+        const struct {
+            const char* name;
+            plat::Bounds b;
+        } ours[] = {{"DARK", dark}, {"dark plate", darkPlate}, {"PEGS", pegs}, {"peg plate", pegPlate}},
+          theirs[] = {{"custom swatch", box("palette64")}, {"blank swatch 5", box("blank64", 4)},
+                      {"WOOD STAIN", stain},              {"scoring", box("images/buttonInfo.png")},
+                      {"stats", box("stats128x64")},      {"HIGH SCORES", box("HIGH SCORES")},
+                      {"back", box("back64")},
+                      {"copyright", box("© 2026 Tallowreed Games. All rights reserved.")}};
+        const double screenH = 480.0 * s.h / s.w, safeTop = s.safe.top * 480.0 / s.w,
+                     safeBottom = screenH - s.safe.bottom * 480.0 / s.w;
+        for (const auto& a : ours) {
+            EXPECT_GE(a.b.xMin, 0) << a.name;
+            EXPECT_LE(a.b.xMax, 480) << a.name;
+            EXPECT_GE(a.b.yMin, safeTop) << a.name;
+            EXPECT_LE(a.b.yMax, safeBottom) << a.name;
+            for (const auto& t : theirs) {
+                const bool apart = a.b.xMax + 2 <= t.b.xMin || t.b.xMax + 2 <= a.b.xMin ||
+                                   a.b.yMax + 2 <= t.b.yMin || t.b.yMax + 2 <= a.b.yMin;
+                EXPECT_TRUE(apart) << a.name << " crowds " << t.name;
+            }
+        }
+        stop();
+    }
+}
+
 TEST_F(MenuLayoutTest, Palette) {
     settleOn("scene.Options");
     tapOn(layout::find(view(), "palette64"));
@@ -184,8 +241,8 @@ TEST_F(MenuLayoutTest, Palette) {
     // Opened on the default tint (0.96, 0.85, 0.6): hue 125/3, saturation
     // 0.375, value 0.96.
     layout::expectLayout(overlayView("dialog.Palette"), {
-        Row{.shows = "rect 240x460", .x = 240, .y = cy},
-        Row{.shows = "rect 230x450", .x = 240, .y = cy},
+        // The wooden box, 240 x 460, drawn in slices of one picture.
+        Row{.shows = "images/panel.png", .x = 240, .y = cy, .w = 240, .h = 460, .whole = true},
         Row{.shows = "PALETTE", .fontSize = 34},
         Row{.shows = "PALETTE", .x = 240, .y = cy - 185, .whole = true},
         Row{.shows = "close64", .x = 240, .y = cy + 190, .w = 32, .h = 32},
@@ -194,9 +251,10 @@ TEST_F(MenuLayoutTest, Palette) {
         Row{.shows = "garage_thumbhs", .x = 180 + 0.625 * 120, .y = cy - 156 + 125.0 / 3 / 360 * 280},
         Row{.shows = "garage_thumbv", .x = 180 + 0.96 * 120, .y = cy + 156 - 16},
     });
-    const plat::DisplayObject* outer = layout::find(overlayView("dialog.Palette"), "rect 240x460");
-    ASSERT_TRUE(outer && outer->parent());
-    EXPECT_DOUBLE_EQ(outer->parent()->alpha, 0.95);
+    const plat::DisplayObject* slice = layout::find(overlayView("dialog.Palette"), "images/panel.png");
+    // The slices, in the box, in the dialog's group.
+    ASSERT_TRUE(slice && slice->parent() && slice->parent()->parent() && slice->parent()->parent()->parent());
+    EXPECT_DOUBLE_EQ(slice->parent()->parent()->parent()->alpha, 0.95);
 }
 
 TEST_F(MenuLayoutTest, InfoAndKeypad) {
@@ -233,8 +291,7 @@ TEST_F(MenuLayoutTest, InfoAndKeypad) {
         const double cy = s.h / 2;
         const plat::DisplayObject& keypad = overlayView("dialog.CodeEntry");
         layout::expectLayout(keypad, {
-            Row{.shows = "rect 280x400", .x = 240, .y = cy},
-            Row{.shows = "rect 270x390", .x = 240, .y = cy},
+            Row{.shows = "images/panel.png", .x = 240, .y = cy, .w = 280, .h = 400, .whole = true},
             Row{.shows = "KEYPAD", .fontSize = 34},
             Row{.shows = "KEYPAD", .x = 240, .y = cy - 165, .whole = true},
             Row{.shows = "close64", .x = 240, .y = cy + 155, .w = 32, .h = 32},
@@ -242,10 +299,11 @@ TEST_F(MenuLayoutTest, InfoAndKeypad) {
         // Twelve keys of radius 25 in reading order: 3 columns 70 apart, 4
         // rows 60 apart, centred; each label a size-34 shadow text on its key.
         // Under the frame, a black veil over the whole screen; the frame at 0.95.
-        const plat::DisplayObject* box = layout::find(keypad, "rect 280x400");
-        ASSERT_TRUE(box && box->parent());
-        EXPECT_DOUBLE_EQ(box->parent()->alpha, 0.95);
-        const plat::DisplayObject* veil = box->parent()->child(0);
+        const plat::DisplayObject* slice = layout::find(keypad, "images/panel.png");
+        ASSERT_TRUE(slice && slice->parent() && slice->parent()->parent() && slice->parent()->parent()->parent());
+        const plat::Group* frame = slice->parent()->parent()->parent();
+        EXPECT_DOUBLE_EQ(frame->alpha, 0.95);
+        const plat::DisplayObject* veil = frame->child(0);
         ASSERT_NE(veil, nullptr);
         layout::expectPlaced(*veil, Row{.x = 240, .y = cy, .w = 480, .h = s.h, .alpha = 0.5});
         const char* labels[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
@@ -253,7 +311,7 @@ TEST_F(MenuLayoutTest, InfoAndKeypad) {
             SCOPED_TRACE(labels[k]);
             const double x = 240 + 70.0 * (k % 3 - 1), y = cy + 60.0 * (k / 3 - 1.5);
             layout::expectLayout(keypad, {
-                Row{.shows = "circle 25", .x = x, .y = y, .alpha = 0.5, .nth = k},
+                Row{.shows = "images/key.png", .x = x, .y = y, .w = 50, .h = 50, .alpha = 1, .nth = k},
                 Row{.shows = labels[k], .fontSize = 34},
             });
             const plat::DisplayObject* label = layout::find(keypad, labels[k]);

@@ -364,8 +364,9 @@ Ref<Text> SdlDisplay::newText(Group& parent, const TextOptions& options) {
     text->setText(options.text);
     text->x = options.x;
     text->y = options.y;
+    // Rasterised when first measured or drawn, so an outline or size set
+    // right after creation does not render it twice.
     text->setRasterizer(rasterizer_);
-    rasterizer_->rasterize(*text);  // measured from the start
     return attach(parent, std::move(text));
 }
 
@@ -416,7 +417,7 @@ void SdlDisplay::render() {
     }
 }
 
-SdlDisplay::SurfacePtr SdlDisplay::readTarget(SDL_Texture* target, int w, int h) {
+SurfacePtr SdlDisplay::readTarget(SDL_Texture* target, int w, int h) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return nullptr;
     SDL_SetRenderTarget(renderer_, target);

@@ -20,6 +20,7 @@
 #include "platform/sdl/GeometryPainter.h"
 #include "platform/sdl/SdlTextRasterizer.h"
 #include "platform/sdl/SdlTexture.h"
+#include "platform/sdl/SurfacePtr.h"
 
 namespace plat {
 
@@ -76,6 +77,7 @@ public:
     bool headless() const { return window_ == nullptr; }
     // How many times any text was rasterised (tests check the cache with it).
     int textRasterizations() const { return rasterizer_->rasterizations(); }
+    int textRenders() const { return rasterizer_->renders(); }
     int lastDrawCalls() const { return painter_->drawCalls(); }
     // The still background kept as a picture; nullptr when frames are drawn whole.
     const BackdropCache* backdropCache() const { return backdrop_.get(); }
@@ -86,11 +88,6 @@ private:
         std::filesystem::file_time_type modified;
         std::uintmax_t size = 0;
     };
-    struct SurfaceDeleter {
-        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    };
-    using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
     void openWindow(const EngineOptions& options);
     bool softwareGl() const;
     void openOffscreen();

@@ -1,17 +1,15 @@
 #include "platform/sdl/SdlTextRasterizer.h"
 
+#include "platform/sdl/OutlineSpread.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace plat {
 
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 int ttfAlign(TextAlign a) {
     switch (a) {
@@ -32,40 +30,6 @@ SurfacePtr padToWidth(SurfacePtr src, int width, TextAlign align) {
     SDL_Rect at{align == TextAlign::Left ? 0 : align == TextAlign::Center ? spare / 2 : spare, 0, src->w, src->h};
     SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
     SDL_BlitSurface(src.get(), nullptr, out.get(), &at);
-    return out;
-}
-
-// The glyphs' coverage spread by a disc of `radius` pixels (soft at its rim),
-// on a white surface `radius` larger on every side: the outline under a text.
-SurfacePtr dilate(SDL_Surface* src, int radius) {
-    SurfacePtr in(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!in) return nullptr;
-    const int w = in->w + 2 * radius, h = in->h + 2 * radius;
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out) return nullptr;
-    struct Tap {
-        int dx, dy;
-        float weight;
-    };
-    std::vector<Tap> taps;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx) {
-            float weight = std::clamp(radius + 1.0f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
-            if (weight > 0) taps.push_back({dx, dy, weight});
-        }
-    auto alphaAt = [&](int x, int y) -> float {
-        if (x < 0 || y < 0 || x >= in->w || y >= in->h) return 0;
-        const auto* row = static_cast<const Uint32*>(in->pixels) + y * (in->pitch / 4);
-        return float(row[x] >> 24);
-    };
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<Uint32*>(out->pixels) + y * (out->pitch / 4);
-        for (int x = 0; x < w; ++x) {
-            float a = 0;
-            for (const Tap& t : taps) a = std::max(a, alphaAt(x - radius + t.dx, y - radius + t.dy) * t.weight);
-            row[x] = (Uint32(std::lround(a)) << 24) | 0xFFFFFFu;
-        }
-    }
     return out;
 }
 
@@ -93,6 +57,14 @@ void SdlTextRasterizer::rasterize(Text& text) {
         return;
     }
     int wrapPx = wrap > 0 ? std::max(1, static_cast<int>(std::lround(wrap * scale_))) : 0;
+    int haloPx = text.haloWidth() > 0 ? std::max(1, static_cast<int>(std::lround(text.haloWidth() * scale_))) : 0;
+    if (!registry_->alive()) cache_.clear();
+    TextRasterKey key{text.font(), text.text(), pixelSize, wrapPx, haloPx, text.align()};
+    if (const TextRaster* hit = cache_.find(key)) {
+        apply(text, *hit);
+        return;
+    }
+    ++renders_;
     TTF_SetFontWrappedAlign(font, ttfAlign(text.align()));
     // Wrapped rendering also breaks lines at '\n' when there is no wrap width.
     SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), SDL_Color{255, 255, 255, 255},
@@ -107,10 +79,26 @@ void SdlTextRasterizer::rasterize(Text& text) {
         text.setRaster(nullptr, wrap, surface->h / scale_);
         return;
     }
-    auto tex = adopt(raw, surface->w, surface->h);
-    double w = wrapPx > 0 ? wrap : surface->w / scale_;
-    text.setRaster(std::move(tex), w, surface->h / scale_);
-    if (text.haloWidth() > 0) makeHalo(text, surface.get());
+    TextRaster raster;
+    raster.texture = adopt(raw, surface->w, surface->h);
+    raster.width = surface->w / scale_;
+    raster.height = surface->h / scale_;
+    if (haloPx > 0) makeHalo(raster, surface.get(), haloPx);
+    apply(text, raster);
+    cache_.store(key, std::move(raster));
+}
+
+void SdlTextRasterizer::apply(Text& text, const TextRaster& raster) const {
+    // A wrapped block is as wide as its wrap width, whatever its glyphs span.
+    double w = text.wrapWidth() > 0 ? text.wrapWidth() : raster.width;
+    text.setRaster(raster.texture, w, raster.height);
+    text.haloTexture = raster.halo;
+    text.haloPad = raster.halo ? raster.haloPad : 0;
+}
+
+void SdlTextRasterizer::setScale(double pixelsPerUnit) {
+    if (pixelsPerUnit != scale_) cache_.clear();
+    scale_ = pixelsPerUnit;
 }
 
 std::shared_ptr<Texture> SdlTextRasterizer::adopt(SDL_Texture* raw, int w, int h) {
@@ -121,14 +109,13 @@ std::shared_ptr<Texture> SdlTextRasterizer::adopt(SDL_Texture* raw, int w, int h
     return tex;
 }
 
-void SdlTextRasterizer::makeHalo(Text& text, SDL_Surface* glyphs) {
-    int radius = std::max(1, static_cast<int>(std::lround(text.haloWidth() * scale_)));
-    SurfacePtr halo = dilate(glyphs, radius);
+void SdlTextRasterizer::makeHalo(TextRaster& raster, SDL_Surface* glyphs, int radius) {
+    SurfacePtr halo = spreadOutline(glyphs, radius);
     if (!halo) return;
     SDL_Texture* raw = SDL_CreateTextureFromSurface(renderer_, halo.get());
     if (!raw) return;
-    text.haloTexture = adopt(raw, halo->w, halo->h);
-    text.haloPad = radius / scale_;
+    raster.halo = adopt(raw, halo->w, halo->h);
+    raster.haloPad = radius / scale_;
 }
 
 }  // namespace plat

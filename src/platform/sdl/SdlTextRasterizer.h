@@ -1,7 +1,8 @@
 #pragma once
 // Rasterises Text objects with SDL_ttf at the window's pixel scale, so texts
-// stay sharp in a large window. One raster per Text, rebuilt only when the
-// text, its size or the scale changes.
+// stay sharp in a large window. A Text's raster is rebuilt only when its
+// text, size, outline or the scale changes, and texts that show the same
+// thing share one raster from the cache.
 #include <SDL.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/DisplayObject.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/SdlTexture.h"
+#include "platform/sdl/TextRasterCache.h"
 
 namespace plat {
 
@@ -20,19 +22,25 @@ public:
     // True when the text's raster is out of date for the current scale.
     bool stale(const Text& text) const;
 
-    void setScale(double pixelsPerUnit) { scale_ = pixelsPerUnit; }
+    void setScale(double pixelsPerUnit);
     double scale() const { return scale_; }
     int rasterizations() const { return count_; }
+    // Rasters actually rendered (the rest came from the cache).
+    int renders() const { return renders_; }
 
 private:
     std::shared_ptr<Texture> adopt(SDL_Texture* raw, int w, int h);
-    void makeHalo(Text& text, SDL_Surface* glyphs);
+    void makeHalo(TextRaster& raster, SDL_Surface* glyphs, int radius);
+    void apply(Text& text, const TextRaster& raster) const;
 
     SDL_Renderer* renderer_;
     std::shared_ptr<TextureRegistry> registry_;
     FontCache& fonts_;
     double scale_ = 1;
     int count_ = 0;
+    int renders_ = 0;
+    // Enough for a few screens' texts and a running clock's recent values.
+    TextRasterCache cache_{8u << 20};
 };
 
 }  // namespace plat

@@ -19,7 +19,7 @@ bool swallowTap(const TapEvent&) { return true; }
 }  // namespace
 
 void AlertLayer::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                      std::function<void(int)> onPress) {
+                      std::function<void(int)> onPress, const AlertLook& look) {
     close();
     onPress_ = std::move(onPress);
     const ContentMetrics& m = display_.metrics();
@@ -38,8 +38,8 @@ void AlertLayer::show(const std::string& title, const std::string& message, cons
     }
     auto panel = display_.newRect(group, m.contentCenterX, m.contentCenterY, kPanelWidth, 100);
     const double textWidth = kPanelWidth - 2 * kPadding;
-    auto titleText = display_.newText(group, {title, 0, 0, textWidth, "", kTitleSize, TextAlign::Center});
-    auto messageText = display_.newText(group, {message, 0, 0, textWidth, "", kMessageSize, TextAlign::Center});
+    auto titleText = display_.newText(group, {title, 0, 0, textWidth, look.font, kTitleSize, TextAlign::Center});
+    auto messageText = display_.newText(group, {message, 0, 0, textWidth, look.font, kMessageSize, TextAlign::Center});
 
     double titleH = titleText ? titleText->height() : 0;
     double messageH = messageText ? messageText->height() : 0;
@@ -50,26 +50,39 @@ void AlertLayer::show(const std::string& title, const std::string& message, cons
 
     if (panel) {
         panel->h = panelH;
-        panel->fill = {0.96f, 0.96f, 0.97f, 1};
         panel->onTouch = swallowTouch;
         panel->onTap = swallowTap;
+        dress(group, *panel, look.panel, {0.96f, 0.96f, 0.97f, 1});
     }
+    // The texts above the panel's picture.
+    if (titleText) titleText->toFront();
+    if (messageText) messageText->toFront();
     if (titleText) {
-        titleText->fill = {0.1f, 0.1f, 0.12f, 1};
+        titleText->fill = look.title;
         titleText->anchorY = 0;
         titleText->x = m.contentCenterX;
         titleText->y = top + kPadding;
     }
     if (messageText) {
-        messageText->fill = {0.25f, 0.25f, 0.3f, 1};
+        messageText->fill = look.message;
         messageText->anchorY = 0;
         messageText->x = m.contentCenterX;
         messageText->y = top + kPadding + titleH + kButtonGap;
     }
-    layoutButtons(group, buttons, top + panelH - kPadding - buttonsH, kPanelWidth - 2 * kPadding);
+    layoutButtons(group, buttons, top + panelH - kPadding - buttonsH, kPanelWidth - 2 * kPadding, look);
 }
 
-double AlertLayer::layoutButtons(Group& group, const std::vector<std::string>& buttons, double top, double width) {
+void AlertLayer::dress(Group& group, Rect& box, const NineSlice& picture, Color fill) {
+    box.fill = fill;
+    if (picture.file.empty()) return;
+    Ref<Group> drawn = newNineSlice(display_, group, picture, box.x, box.y, box.w, box.h);
+    if (!drawn) return;
+    box.isVisible = false;
+    box.isHitTestable = true;
+}
+
+void AlertLayer::layoutButtons(Group& group, const std::vector<std::string>& buttons, double top, double width,
+                               const AlertLook& look) {
     const ContentMetrics& m = display_.metrics();
     const int n = static_cast<int>(buttons.size());
     const bool row = n <= 2;
@@ -81,7 +94,7 @@ double AlertLayer::layoutButtons(Group& group, const std::vector<std::string>& b
         auto button = display_.newRect(group, cx, cy, w, kButtonHeight);
         if (!button) continue;
         button->name = "alert button " + std::to_string(i + 1);
-        button->fill = {0.18f, 0.42f, 0.82f, 1};
+        dress(group, *button, look.button, {0.18f, 0.42f, 0.82f, 1});
         button->onTouch = swallowTouch;
         const int index = i + 1;
         button->onTap = [this, index](const TapEvent&) {
@@ -89,11 +102,10 @@ double AlertLayer::layoutButtons(Group& group, const std::vector<std::string>& b
             if (press) press(index);
             return true;
         };
-        if (auto label = display_.newText(group, {buttons[i], cx, cy, 0, "", kButtonTextSize, TextAlign::Center})) {
-            label->fill = {1, 1, 1, 1};
+        if (auto label = display_.newText(group, {buttons[i], cx, cy, 0, look.font, kButtonTextSize, TextAlign::Center})) {
+            label->fill = look.label;
         }
     }
-    return top;
 }
 
 void AlertLayer::close() {

@@ -68,7 +68,8 @@ void DesktopNative::showNext() {
     current_ = std::move(queue_.front());
     queue_.pop_front();
     if (current_->buttons.empty()) current_->buttons.push_back("OK");
-    layer_.show(current_->title, current_->message, current_->buttons, [this](int index) { finish(index); });
+    layer_.show(current_->title, current_->message, current_->buttons, [this](int index) { finish(index); },
+                look_ ? look_() : AlertLook{});
 }
 
 bool DesktopNative::answerAlert(int index) {

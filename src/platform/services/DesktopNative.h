@@ -20,6 +20,7 @@ public:
 
     void showAlert(AlertRequest alert) override;
     bool alertShowing() const override { return current_.has_value(); }
+    void setAlertLook(std::function<AlertLook()> look) override { look_ = std::move(look); }
     bool answerAlert(int index) override;
     void cancelAlert() override;
 
@@ -50,6 +51,7 @@ private:
     std::string draftsDir_;
     std::optional<AlertRequest> current_;
     std::deque<AlertRequest> queue_;
+    std::function<AlertLook()> look_;
 };
 
 }  // namespace plat

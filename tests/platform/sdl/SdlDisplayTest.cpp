@@ -294,6 +294,59 @@ TEST_F(SdlDisplayTest, TextDrawsAndIsRasterisedOnlyWhenItChanges) {
     EXPECT_NEAR(t->width(), unitsBefore, 2);
 }
 
+TEST_F(SdlDisplayTest, TextsThatShowTheSameThingShareOneRaster) {
+    auto make = [&](const std::string& text, double size, double halo) {
+        TextOptions opts;
+        opts.text = text;
+        opts.x = 240;
+        opts.y = 100;
+        opts.fontSize = size;
+        auto t = display->newText(display->stage(), opts);
+        if (halo > 0) t->setHalo({0, 0, 0, 1}, halo);
+        t->width();
+        return t;
+    };
+    auto first = make("BEST: 12.5", 20, 2.5);
+    ASSERT_TRUE(first->texture);
+    ASSERT_TRUE(first->haloTexture);
+    const int renders = display->textRenders();
+
+    // A screen built again makes the same texts: nothing is rendered again.
+    first->removeSelf();
+    auto again = make("BEST: 12.5", 20, 2.5);
+    EXPECT_EQ(display->textRenders(), renders);
+    EXPECT_TRUE(again->haloTexture);
+    EXPECT_GT(again->haloPad, 0);
+
+    // Another string, size or outline is rendered on its own.
+    struct Case {
+        const char* text;
+        double size, halo;
+    };
+    for (Case c : {Case{"BEST: 12.6", 20, 2.5}, Case{"BEST: 12.5", 22, 2.5}, Case{"BEST: 12.5", 20, 4}}) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.size) + " " + std::to_string(c.halo));
+        int before = display->textRenders();
+        auto other = make(c.text, c.size, c.halo);
+        EXPECT_EQ(display->textRenders(), before + 1);
+        EXPECT_NE(other->texture.get(), again->texture.get());
+    }
+    // Without an outline it shares the glyphs' size but has no outline.
+    auto plain = make("BEST: 12.5", 20, 0);
+    EXPECT_FALSE(plain->haloTexture);
+    EXPECT_EQ(plain->haloPad, 0);
+    EXPECT_DOUBLE_EQ(plain->width(), again->width());
+
+    // A new pixel scale renders afresh, at the new scale.
+    int pixelsBefore = again->texture->width();
+    display->resize(960, 1280);
+    display->render();
+    EXPECT_NEAR(again->texture->width(), 2 * pixelsBefore, 0.05 * pixelsBefore);
+    int afterResize = display->textRenders();
+    auto atNewScale = make("BEST: 12.5", 20, 2.5);
+    EXPECT_EQ(display->textRenders(), afterResize);
+    EXPECT_EQ(atNewScale->texture.get(), again->texture.get());
+}
+
 TEST_F(SdlDisplayTest, WrappedTextKeepsItsBoxAndAlignment) {
     TextOptions opts;
     opts.text = "RIGHT";
@@ -326,6 +379,8 @@ TEST_F(SdlDisplayTest, MissingFontFallsBackToTheDefault) {
     testing::internal::CaptureStderr();
     auto t = display->newText(display->stage(), opts);
     auto again = display->newText(display->stage(), opts);
+    t->width();
+    again->width();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing font: NoSuchFont"), std::string::npos);
     EXPECT_EQ(err.find("missing font", err.find("missing font") + 1), std::string::npos);  // once

@@ -52,6 +52,52 @@ TEST_F(NativeTest, AlertIsModalAndAnsweredByTappingAButton) {
     EXPECT_EQ(touchesBelow, 1);
 }
 
+// With a look, the panel and the buttons are pictures in slices; the boxes
+// under them are hidden but still take the taps.
+TEST_F(NativeTest, AWoodenAlertLooksItsPartAndStillAnswers) {
+    const Color cream{1, 0.96f, 0.9f, 1};
+    native().setAlertLook([cream] {
+        AlertLook look;
+        look.panel = {"images/panel.png", 32, 16};
+        look.button = {"images/panelbutton.png", 12, 12};
+        look.title = look.message = look.label = cream;
+        return look;
+    });
+    showAlert({"Cancel", "Reset"});
+    Group& alert = static_cast<Group&>(*display().systemLayer().children().back());
+    int panels = 0, plates = 0;
+    DisplayObject* button = nullptr;
+    // Each picture lies exactly over the box it dresses, drawn just before it.
+    std::vector<Bounds> pictures, boxes;
+    for (auto& obj : alert.children()) {
+        panels += obj->name == "images/panel.png";
+        plates += obj->name == "images/panelbutton.png";
+        if (obj->name == "images/panel.png" || obj->name == "images/panelbutton.png")
+            pictures.push_back(obj->contentBounds());
+        if (obj->kind() == Kind::Rect && !obj->isVisible) boxes.push_back(obj->contentBounds());
+        if (obj->name == "alert button 2") button = obj.get();
+        if (obj->kind() == Kind::Text) {
+            EXPECT_FLOAT_EQ(static_cast<Text&>(*obj).fill.g, cream.g);
+        }
+    }
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(plates, 2);
+    ASSERT_EQ(pictures.size(), boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_NEAR(pictures[i].xMin, boxes[i].xMin, 1e-6);
+        EXPECT_NEAR(pictures[i].xMax, boxes[i].xMax, 1e-6);
+        EXPECT_NEAR(pictures[i].yMin, boxes[i].yMin, 1e-6);
+        EXPECT_NEAR(pictures[i].yMax, boxes[i].yMax, 1e-6);
+    }
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible);
+    const Bounds b = button->contentBounds();
+    events().injectTouch(TouchPhase::Began, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    events().injectTouch(TouchPhase::Ended, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    EXPECT_EQ(answers, (std::vector<int>{2}));
+    native().setAlertLook({});
+}
+
 TEST_F(NativeTest, AlertsQueueAndAnswerFromCode) {
     showAlert({"OK"});
     showAlert({"A", "B", "C"});
