@@ -166,6 +166,40 @@ plat::EngineOptions phone() {
     return options;
 }
 
+// The bare SDL program's target and textures: the software renderer on an
+// offscreen 480 x 853 target, the tinted background, a backdrop wheel at
+// its play alpha, and the sprite sheet plain and added.
+struct BareScene {
+    BareScene(const std::string& background, const std::string& spinner, const std::string& sheet) {
+        window = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        r = SDL_CreateSoftwareRenderer(window);
+        frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 853);
+        bg = loadBareTexture(r, background.c_str());
+        wheel = loadBareTexture(r, spinner.c_str());
+        stars = loadBareTexture(r, sheet.c_str());
+        additive = loadBareTexture(r, sheet.c_str());
+        if (!loaded()) return;
+        SDL_SetTextureColorMod(bg, 245, 217, 153);
+        SDL_SetTextureAlphaMod(wheel, 5);
+        SDL_SetTextureBlendMode(additive, SDL_BLENDMODE_ADD);
+    }
+    ~BareScene() {
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(window);
+    }
+    bool loaded() const { return bg && wheel && stars && additive; }
+    // The i-th star of a frame, at about the mean size of a burst's stars.
+    void star(int i) {
+        const SDL_Rect src{0, 0, 32, 32};
+        const SDL_Rect at{(i * 37) % 430, (i * 61) % 800, 48, 48};
+        SDL_RenderCopy(r, i % 3 ? additive : stars, &src, &at);
+    }
+
+    SDL_Surface* window = nullptr;
+    SDL_Renderer* r = nullptr;
+    SDL_Texture *frame = nullptr, *bg = nullptr, *wheel = nullptr, *stars = nullptr, *additive = nullptr;
+};
+
 // A bare SDL program on the same kind of target: the same number of draws
 // as the busiest effects frame, each an upright copy (the background, the
 // two backdrop images at their alpha, then stars of the sheet at about
@@ -189,34 +223,21 @@ void BM_BareUprightCopies(benchmark::State& state) {
         sheet = engine.display().assetPath("images/uisheet.png");
         CSH.reset();
     }
-    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(window);
-    SDL_Texture* frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 853);
-    auto load = [r](const std::string& file) { return loadBareTexture(r, file.c_str()); };
-    SDL_Texture* bg = load(background);
-    SDL_Texture* wheel = load(spinner);
-    SDL_Texture* stars = load(sheet);
-    SDL_Texture* additive = load(sheet);
-    if (!bg || !wheel || !stars || !additive) {
+    BareScene bare(background, spinner, sheet);
+    if (!bare.loaded()) {
         state.SkipWithError("cannot load the images");
         return;
     }
-    SDL_SetTextureColorMod(bg, 245, 217, 153);
-    SDL_SetTextureAlphaMod(wheel, 5);
-    SDL_SetTextureBlendMode(additive, SDL_BLENDMODE_ADD);
-    const SDL_Rect star{0, 0, 32, 32};
+    SDL_Renderer* r = bare.r;
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
         const long long before = alloc::count();
-        SDL_SetRenderTarget(r, frame);
+        SDL_SetRenderTarget(r, bare.frame);
         SDL_RenderClear(r);
-        SDL_RenderCopy(r, bg, nullptr, nullptr);
-        SDL_RenderCopy(r, wheel, nullptr, nullptr);
-        SDL_RenderCopy(r, wheel, nullptr, nullptr);
-        for (int i = 3; i < draws; ++i) {
-            const SDL_Rect at{(i * 37) % 430, (i * 61) % 800, 48, 48};
-            SDL_RenderCopy(r, i % 3 ? additive : stars, &star, &at);
-        }
+        SDL_RenderCopy(r, bare.bg, nullptr, nullptr);
+        SDL_RenderCopy(r, bare.wheel, nullptr, nullptr);
+        SDL_RenderCopy(r, bare.wheel, nullptr, nullptr);
+        for (int i = 3; i < draws; ++i) bare.star(i);
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderFlush(r);
         allocations += alloc::count() - before;
@@ -224,10 +245,55 @@ void BM_BareUprightCopies(benchmark::State& state) {
     }
     state.counters["draws"] = draws;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(window);
 }
 BENCHMARK(BM_BareUprightCopies)->Unit(benchmark::kMicrosecond);
+
+// Where the bare frame's time goes: the same copies as BM_BareUprightCopies
+// (with 102 draws), timed part by part, each flushed on its own: the tinted
+// background scaled to the screen, the two faint wheels scaled from their
+// full size, and the 48-pixel stars.
+void BM_BareParts(benchmark::State& state) {
+    std::string background, spinner, sheet;
+    {
+        plat::Engine engine(phone());
+        background = engine.display().assetPath("images/background.jpg");
+        spinner = engine.display().assetPath(Spinner::IMAGE);
+        sheet = engine.display().assetPath("images/uisheet.png");
+    }
+    BareScene bare(background, spinner, sheet);
+    if (!bare.loaded()) {
+        state.SkipWithError("cannot load the images");
+        return;
+    }
+    SDL_Renderer* r = bare.r;
+    double bgUs = 0, wheelsUs = 0, starsUs = 0;
+    long long frames = 0;
+    auto timed = [r](double& us, auto&& draw) {
+        const auto t0 = Clock::now();
+        draw();
+        SDL_RenderFlush(r);
+        us += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        SDL_SetRenderTarget(r, bare.frame);
+        SDL_RenderClear(r);
+        timed(bgUs, [&] { SDL_RenderCopy(r, bare.bg, nullptr, nullptr); });
+        timed(wheelsUs, [&] {
+            SDL_RenderCopy(r, bare.wheel, nullptr, nullptr);
+            SDL_RenderCopy(r, bare.wheel, nullptr, nullptr);
+        });
+        timed(starsUs, [&] {
+            for (int i = 3; i < 102; ++i) bare.star(i);
+        });
+        SDL_SetRenderTarget(r, nullptr);
+        ++frames;
+    }
+    const double f = static_cast<double>(frames);
+    state.counters["background_us"] = bgUs / f;
+    state.counters["wheels_us"] = wheelsUs / f;
+    state.counters["stars_us"] = starsUs / f;
+}
+BENCHMARK(BM_BareParts)->Unit(benchmark::kMicrosecond);
 
 // A frame in the middle of a cross-fade: two screens drawn, each a tinted
 // background, a turning backdrop and a line of text, the upper one fading.

@@ -37,6 +37,9 @@ public:
     double anchorX = 0.5, anchorY = 0.5;  // 0 = left/top edge at x/y, 1 = right/bottom
     Color fill;                   // tint that multiplies (images, text) or the fill of a shape
     bool additive = false;        // additive blending instead of alpha blending
+    // Set by the renderer once the object has been drawn: an image seen for
+    // the first time is prepared at once, one whose size moves is not.
+    mutable bool drawnBefore = false;
     std::string name;             // for debugging and traces only
 
     // --- input: one handler of each kind; return true when handled ---

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "TestFiles.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 
 // Options for a headless engine whose documents live under `files`.
@@ -22,4 +23,16 @@ struct TestEngine {
         : engine(std::make_unique<plat::Engine>(headlessOptions(scratch, seed, drawEveryFrame))) {}
     TestFiles scratch;  // declared first: the folder outlives the engine
     std::unique_ptr<plat::Engine> engine;
+
+    // The screens' background over the whole content area, in the default stain.
+    plat::Ref<plat::Image> stainedBackground() {
+        plat::Display& d = engine->display();
+        const auto& m = d.metrics();
+        auto bg = d.newImageRect(d.stage(), "images/background.jpg", m.contentWidth, m.contentHeight);
+        if (!bg) return bg;
+        bg->x = m.contentWidth / 2;
+        bg->y = m.contentHeight / 2;
+        bg->fill = {0.96f, 0.85f, 0.6f, 1};
+        return bg;
+    }
 };

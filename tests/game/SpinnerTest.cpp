@@ -71,11 +71,7 @@ TEST(SpinnerTest, ReducedBackdropMatchesTheFullResolutionDrawing) {
     TestEngine te;
     plat::Display& d = te.engine->display();
     const auto& m = d.metrics();
-    auto bg = d.newImageRect(d.stage(), "images/background.jpg", m.contentWidth, m.contentHeight);
-    ASSERT_TRUE(bg);
-    bg->x = m.contentWidth / 2;
-    bg->y = m.contentHeight / 2;
-    bg->fill = {0.96f, 0.85f, 0.6f, 1};
+    ASSERT_TRUE(te.stainedBackground());
     const char* shots = std::getenv("VELLORA_BACKDROP_SHOTS");  // a folder: keep the two frames
     for (double alpha : {0.15, 0.02}) {
         Spinner s(d.stage(), alpha);

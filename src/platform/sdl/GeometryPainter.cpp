@@ -51,6 +51,7 @@ float doubleArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) 
 constexpr float kMinDoubleArea = 0.5f;
 constexpr float kMaxEdge = 128.0f;
 constexpr int kMaxCutSide = 256;
+constexpr int kMinScaledCopyArea = 256 * 128;
 
 // Pixels per local unit under m (the geometric mean of the two axes).
 double linearScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
@@ -233,13 +234,14 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
     vertex(m, b.xMin, b.yMax, col, u0, v1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     drawQuad(*tex, sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()}, col,
-             o.additive);
+             o.additive, !o.drawnBefore && o.kind() != Kind::Text);
+    o.drawnBefore = true;
 }
 
 // Draws the textured quad in verts_ (region src of tex, colour col).
-void GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive) {
+void GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh) {
     SDL_Texture* drawn = tex.sdl();
-    if (slices_ && isUprightQuad(false)) drawn = useSlice(tex, src, col, additive);
+    if (slices_ && isUprightQuad(false)) drawn = useSlice(tex, src, col, additive, fresh);
     if (drawn && cutAlways_) aroundCentre();
     if (drawn) flush(drawn, additive);
     verts_.clear();
@@ -265,11 +267,13 @@ void GeometryPainter::aroundCentre() {
 }
 
 // Turns the upright quad in verts_ into a 1:1 copy of a slice made at its
-// pixel size, on whole pixels. A small slice whose tint, alpha or blend
-// changed since its last draw, or an image whose size has not held for a
-// second yet, is drawn as triangles, which SDL draws without allocating.
+// pixel size, on whole pixels. A small slice whose tinting, translucency or
+// blend mode switched since its last draw, or an image whose size has not
+// held for a second yet, is drawn as triangles, which SDL draws without
+// allocating.
 // Returns the texture to draw, nullptr when the quad covers no whole pixel.
-SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive) {
+SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive,
+                                       bool fresh) {
     float x0, y0, x1, y1;
     vertexBounds(x0, y0, x1, y1);
     const int w = static_cast<int>(std::lround(x1 - x0)), h = static_cast<int>(std::lround(y1 - y0));
@@ -286,22 +290,29 @@ SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, 
         if (v.position.x == x1 && v.tex_coord.x < left->tex_coord.x) flipX = true;
         if (v.position.y == y1 && v.tex_coord.y < top->tex_coord.y) flipY = true;
     }
-    const std::uint64_t state = static_cast<std::uint64_t>(col.r) | static_cast<std::uint64_t>(col.g) << 8 |
-                                static_cast<std::uint64_t>(col.b) << 16 | static_cast<std::uint64_t>(col.a) << 24 |
-                                static_cast<std::uint64_t>(additive ? 1 : 0) << 32;
-    SliceCache::Use use = slices_->take(tex, src, w, h, flipX, flipY, state);
+    // The tint is baked into the slice. SDL keeps a surface's blit while
+    // only the amount of alpha moves; it rebuilds it (allocating) when
+    // translucency or the blend mode switch on or off.
+    const std::uint32_t tint = static_cast<std::uint32_t>(col.r) | static_cast<std::uint32_t>(col.g) << 8 |
+                               static_cast<std::uint32_t>(col.b) << 16;
+    const std::uint64_t state = (col.a != 255 ? 2u : 0u) | (additive ? 4u : 0u);
+    SliceCache::Use use = slices_->take(tex, src, w, h, flipX, flipY, tint, state, fresh);
     if (use.madeNew) SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
     if (!use.texture) {
         // A size still changing (a scale tween): small images go as cut
-        // triangles, which SDL scales without a temporary surface.
-        cutAlways_ = use.unsettled;
+        // triangles, which SDL scales without a temporary surface; a large
+        // one as a scaled copy, which costs SDL a few small allocations but
+        // far less time than triangles over that many pixels.
+        cutAlways_ = use.unsettled && w * h < kMinScaledCopyArea;
         return tex.sdl();
     }
     // Corners in the order SDL takes for a copy: top left, then clockwise
     // (the slice already holds any mirroring).
     const float l = static_cast<float>(std::lround(x0)), t = static_cast<float>(std::lround(y0));
     const float r = l + static_cast<float>(w), b = t + static_cast<float>(h);
-    const SDL_Color c = verts_[0].color;
+    const SDL_Color c{255, 255, 255, col.a};
+    // An opaque image shown fully opaque is a plain copy, SDL's fastest blit.
+    opaqueCopy_ = tex.opaque && col.a == 255 && !additive;
     verts_.assign({SDL_Vertex{{l, t}, c, {0, 0}}, SDL_Vertex{{r, t}, c, {1, 0}}, SDL_Vertex{{r, b}, c, {1, 1}},
                    SDL_Vertex{{l, b}, c, {0, 1}}});
     indices_.assign({0, 1, 2, 0, 2, 3});
@@ -325,7 +336,7 @@ void GeometryPainter::drawHalo(const Text& t, const Affine& m, double alpha) {
     vertex(m, b.xMin - p, b.yMax + p, col, 0, 1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     const Texture& tex = *t.haloTexture;
-    drawQuad(tex, SDL_Rect{0, 0, tex.width(), tex.height()}, col, false);
+    drawQuad(tex, SDL_Rect{0, 0, tex.width(), tex.height()}, col, false, false);
 }
 
 void GeometryPainter::drawRect(const Rect& r, const Affine& m, double alpha) {
@@ -431,7 +442,7 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
         visible = !indices_.empty();
     }
     if (visible) {
-        SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        SDL_BlendMode mode = opaqueCopy_ ? SDL_BLENDMODE_NONE : additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         if (texture) {
             SDL_SetTextureBlendMode(texture, mode);
         } else {
@@ -444,6 +455,7 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
     verts_.clear();
     indices_.clear();
     cutAlways_ = false;
+    opaqueCopy_ = false;
 }
 
 // Four corners on an axis-aligned rectangle, with the texture running along

@@ -42,14 +42,16 @@ private:
     void drawTexturedQuad(const DisplayObject& o, const Texture* tex, int sx, int sy, int sw, int sh,
                           const Affine& m, double alpha);
     void drawHalo(const Text& t, const Affine& m, double alpha);
-    void drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive);
+    // fresh: an image drawn for the first time. Texts wait like any new
+    // size: their outlines read thinner as exact copies than as triangles.
+    void drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh);
     void drawRect(const Rect& r, const Affine& m, double alpha);
     void drawCircle(const Circle& c, const Affine& m, double alpha);
     void vertex(const Affine& m, double lx, double ly, SDL_Color col, float u = 0, float v = 0);
     void vertexBounds(float& x0, float& y0, float& x1, float& y1) const;
     void flush(SDL_Texture* texture, bool additive);
     void aroundCentre();
-    SDL_Texture* useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive);
+    SDL_Texture* useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh);
     // Cuts the triangles down to the area into clipped_, so SDL never gets
     // geometry reaching off the target (its software renderer crashes on
     // large rotated or mirrored textured triangles that do).
@@ -69,6 +71,7 @@ private:
     SDL_Rect clip_{0, 0, 0, 0};
     int drawCalls_ = 0;
     bool cutAlways_ = false;  // the next flush cuts into triangles even inside the area
+    bool opaqueCopy_ = false;  // the next flush copies without blending
     std::unique_ptr<SliceCache> slices_;  // software renderer only
     ReducedLayer reduced_;
 };

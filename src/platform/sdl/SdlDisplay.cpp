@@ -227,7 +227,9 @@ std::shared_ptr<Texture> SdlDisplay::wrapSurface(SDL_Surface* surface) {
     if (!raw) return nullptr;
     SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(raw, surface->w, surface->h, registry_);
+    auto tex = std::make_shared<Texture>(raw, surface->w, surface->h, registry_);
+    tex->opaque = surface->format->Amask == 0;
+    return tex;
 }
 
 std::shared_ptr<Texture> SdlDisplay::loadTexture(const std::string& file) {

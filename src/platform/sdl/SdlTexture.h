@@ -41,6 +41,8 @@ public:
     int height() const { return height_; }
     // Texts: pixels per content unit the raster was made at.
     double rasterScale = 1;
+    // Every pixel fully opaque (an image without an alpha channel).
+    bool opaque = false;
 
 private:
     friend class TextureRegistry;

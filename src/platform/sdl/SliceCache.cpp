@@ -10,6 +10,9 @@ constexpr std::uint64_t kSweepEvery = 30;            // frames between sweeps fo
 constexpr std::size_t kMaxBytes = 64u * 1024 * 1024;  // beyond it images draw as they are
 constexpr int kMaxOccurrences = 512;
 constexpr std::uint64_t kSettleFrames = 30;          // a size held this long gets its slice
+constexpr int kFreshArea = 64 * 64;                  // fresh images this large are sliced at once
+constexpr std::size_t kProbes = 8;                   // slots tried for a waiting key
+constexpr std::uint32_t kWhite = 0xffffff;
 
 }  // namespace
 
@@ -23,7 +26,8 @@ std::size_t SliceCache::KeyHash::operator()(const Key& k) const {
         h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
         h ^= h >> 31;
     };
-    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.occurrence, (k.flipX ? 1 : 0) | (k.flipY ? 2 : 0)}) {
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.occurrence, (k.flipX ? 1 : 0) | (k.flipY ? 2 : 0),
+                  static_cast<int>(k.tint)}) {
         mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)));
     }
     return static_cast<std::size_t>(h);
@@ -54,36 +58,46 @@ void SliceCache::beginFrame() {
 }
 
 SliceCache::Use SliceCache::take(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
-                                 std::uint64_t state) {
+                                 std::uint32_t tint, std::uint64_t state, bool fresh) {
     Use use;
     if (w <= 0 || h <= 0) return use;
-    Key key{tex.serial(), src.x, src.y, src.w, src.h, w, h, flipX, flipY, 0};
+    Key key{tex.serial(), src.x, src.y, src.w, src.h, w, h, tint, flipX, flipY, 0};
     // The n-th draw of the same region at the same size in a frame takes the
     // n-th slice, so draws that differ in tint never share one.
     auto it = slices_.find(key);
+    bool sizeHeld = false;  // an earlier occurrence of this size has a slice
     while (key.occurrence < kMaxOccurrences && (it != slices_.end() ? it->second.lastFrame == frame_ : waitedThisFrame(key))) {
+        sizeHeld = sizeHeld || it != slices_.end();
         ++key.occurrence;
         it = slices_.find(key);
     }
     if (it == slices_.end()) {
+        const bool asItIs = key.occurrence == 0 && tint == kWhite && !flipX && !flipY && src.x == 0 && src.y == 0 &&
+                            src.w == tex.width() && src.h == tex.height() && w == tex.width() && h == tex.height();
         // A slice is made only for a size held for a second, not for every
         // step of a scale tween; until then a fixed table counts the frames.
-        const std::size_t hash = KeyHash{}(key);
-        Waiting& run = waiting_[hash % kWaitingSlots];
-        if (run.hash != hash || run.frame + 1 < frame_) run.since = frame_;  // a new run of frames
-        run.hash = hash;
-        run.frame = frame_;
-        if (frame_ - run.since < kSettleFrames) {
-            use.unsettled = true;
-            return use;
+        // Drawn as triangles, a large image costs far more than its slice, so
+        // a fresh one is sliced at once, as is one drawn as it is (no copy
+        // to make); small scaled ones (a burst of sparks, each growing) wait.
+        const bool atOnce = sizeHeld || (fresh && (asItIs || w * h >= kFreshArea));
+        if (!atOnce) {
+            Waiting* run = runOf(key, true);
+            if (!run) {
+                use.unsettled = true;  // the table is full around it: draw it as it comes
+                return use;
+            }
+            if (run->frame + 1 < frame_) run->since = frame_;  // a new run of frames
+            run->frame = frame_;
+            if (frame_ - run->since < kSettleFrames) {
+                use.unsettled = true;
+                return use;
+            }
         }
-        const bool asItIs = key.occurrence == 0 && !flipX && !flipY && src.x == 0 && src.y == 0 &&
-                            src.w == tex.width() && src.h == tex.height() && w == tex.width() && h == tex.height();
         Slice slice;
         if (!asItIs) {
             const std::size_t size = 4u * static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
             if (bytes_ + size > kMaxBytes) return use;
-            slice.texture = make(tex, src, w, h, flipX, flipY);
+            slice.texture = make(tex, src, w, h, flipX, flipY, tint);
             if (!slice.texture) return use;
             bytes_ += size;
             use.madeNew = true;
@@ -101,29 +115,50 @@ SliceCache::Use SliceCache::take(const Texture& tex, const SDL_Rect& src, int w,
     return use;
 }
 
-bool SliceCache::waitedThisFrame(const Key& key) const {
-    const std::size_t hash = KeyHash{}(key);
-    const Waiting& run = waiting_[hash % kWaitingSlots];
-    return run.hash == hash && run.frame == frame_;
+bool SliceCache::waitedThisFrame(const Key& key) {
+    const Waiting* run = runOf(key, false);
+    return run && run->frame == frame_;
 }
 
-SDL_Texture* SliceCache::make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY) {
+// The key's entry in the waiting table, found by probing a few slots past
+// its own so that keys sharing a slot do not restart each other's runs. With
+// claim, a free or stale slot is taken for a key not yet in the table.
+SliceCache::Waiting* SliceCache::runOf(const Key& key, bool claim) {
+    const std::size_t hash = KeyHash{}(key);
+    Waiting* free = nullptr;
+    for (std::size_t i = 0; i < kProbes; ++i) {
+        Waiting& slot = waiting_[(hash + i) % kWaitingSlots];
+        if (slot.hash == hash && slot.frame + 1 >= frame_) return &slot;
+        if (!free && slot.frame + 1 < frame_) free = &slot;  // no key drew through it last frame
+    }
+    if (!claim || !free) return nullptr;
+    free->hash = hash;
+    free->frame = 0;
+    free->since = frame_;
+    return free;
+}
+
+SDL_Texture* SliceCache::make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
+                              std::uint32_t tint) {
     SDL_Texture* original = tex.sdl();
-    SDL_Texture* slice = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // An opaque image's slice has no alpha channel, which SDL blits faster
+    // when it fades.
+    const Uint32 format = tex.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* slice = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!slice) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, slice);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    // The pixels themselves, scaled with the original's filter: no tint, no blending.
+    // The pixels themselves, scaled with the original's filter and tinted: no blending.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_GetTextureBlendMode(original, &mode);
     SDL_GetTextureColorMod(original, &r, &g, &b);
     SDL_GetTextureAlphaMod(original, &a);
     SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(original, 255, 255, 255);
+    SDL_SetTextureColorMod(original, tint & 0xff, (tint >> 8) & 0xff, (tint >> 16) & 0xff);
     SDL_SetTextureAlphaMod(original, 255);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyEx(renderer_, original, &src, nullptr, 0, nullptr, static_cast<SDL_RendererFlip>(flip));

@@ -28,13 +28,21 @@ public:
 
     struct Use {
         SDL_Texture* texture = nullptr;  // draw this at 1:1; nullptr: draw the original as it is
-        bool stateChanged = false;       // tint, alpha or blend differ from this slice's last draw
+        bool stateChanged = false;       // SDL must rebuild the slice's blit (an allocation) to draw it
         bool madeNew = false;            // a slice was made: the render target was switched and back
         bool unsettled = false;          // no slice yet: this size has not held for a second
     };
     // The texture to draw for region src of tex shown at w x h pixels,
-    // mirrored as asked, with the draw state (tint, alpha, blend) packed in state.
-    Use take(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY, std::uint64_t state);
+    // mirrored as asked, tinted by tint (0xBBGGRR), which a slice holds baked
+    // in, since SDL's tinted blits are several times slower than plain
+    // ones. The rest of the draw state is packed in state: only what makes
+    // SDL choose another blit (tinted or not, translucent or not, the blend
+    // mode), since a tint or alpha that merely moves costs nothing. A large
+    // fresh image (first drawn in this frame) gets its slice at once; so does a
+    // second draw of a size that already has one (the background of both
+    // screens of a fade). Other new sizes wait until they have held.
+    Use take(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY, std::uint32_t tint,
+             std::uint64_t state, bool fresh);
 
     std::size_t bytes() const { return bytes_; }
     std::size_t count() const { return slices_.size(); }
@@ -43,6 +51,7 @@ private:
     struct Key {
         std::uint64_t serial;
         int sx, sy, sw, sh, w, h;
+        std::uint32_t tint;
         bool flipX, flipY;
         int occurrence;
         bool operator==(const Key&) const = default;
@@ -56,10 +65,13 @@ private:
         bool stateKnown = false;
         std::uint64_t lastFrame = 0;
     };
-    SDL_Texture* make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY);
+    SDL_Texture* make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
+                      std::uint32_t tint);
 
     // A key still waiting for its slice, drawn in this frame.
-    bool waitedThisFrame(const Key& key) const;
+    bool waitedThisFrame(const Key& key);
+    struct Waiting;
+    Waiting* runOf(const Key& key, bool claim);
 
     // Keys waiting for their slice, in a fixed table so that waiting never
     // allocates (a scale tween asks for a new size every frame).
