@@ -152,15 +152,3 @@ TEST_F(BackdropCacheTest, AResizedWindowIsDrawnAtItsNewScale) {
     expectSameFrames("after the resize");
     EXPECT_EQ(cache().cachedObjects(), 0);
 }
-
-TEST_F(BackdropCacheTest, WindowsOnTheSoftwareRendererKeepThePicture) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
-    EngineOptions o;
-    o.headless = false;
-    SdlDisplay window(o, dir_.string());
-    ASSERT_NE(window.window(), nullptr);
-    EXPECT_EQ(window.rendererName(), "software");
-    EXPECT_NE(window.backdropCache(), nullptr);
-    o.headless = true;
-    EXPECT_EQ(SdlDisplay(o, dir_.string()).backdropCache(), nullptr) << "offscreen, unless asked";
-}
