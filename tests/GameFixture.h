@@ -44,9 +44,6 @@ protected:
         // Headless runs draw a frame only when the test reads the screen,
         // unless this asks for every frame (what the frames cost is tested).
         bool drawEveryFrame = false;
-        // Offscreen runs too keep the still background as a picture, as
-        // windows drawn by the software renderer do.
-        bool cacheBackdrop = false;
     };
 
     void TearDown() override { stop(); }
@@ -59,7 +56,6 @@ protected:
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
         options.safeArea = run.safeArea;
-        options.cacheBackdrop = run.cacheBackdrop;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
             options.headless = false;

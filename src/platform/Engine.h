@@ -44,9 +44,6 @@ struct EngineOptions {
     // Headless runs: false draws a frame only when the screen is read (a
     // pixel, a capture, a screenshot), which keeps long scripted runs cheap.
     bool drawEveryFrame = true;
-    // A window drawn by the software renderer keeps the still background
-    // of its frames as a picture; true does the same offscreen.
-    bool cacheBackdrop = false;
 };
 
 class Engine {

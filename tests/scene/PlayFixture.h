@@ -54,8 +54,7 @@ protected:
     void restartOn(const Device& d) {
         dropGame();
         log.str("");
-        startEngine({.seed = 5, .pixelWidth = d.pixelW, .pixelHeight = d.pixelH, .drawEveryFrame = drawsEveryFrame(),
-                     .cacheBackdrop = cachesBackdrop()});
+        startEngine({.seed = 5, .pixelWidth = d.pixelW, .pixelHeight = d.pixelH, .drawEveryFrame = drawsEveryFrame()});
         makeGame();
     }
 

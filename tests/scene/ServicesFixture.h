@@ -23,7 +23,7 @@
 class ServicesFixture : public GameFixture {
 protected:
     void SetUp() override {
-        startEngine({.seed = 5, .drawEveryFrame = drawsEveryFrame(), .cacheBackdrop = cachesBackdrop()});
+        startEngine({.seed = 5, .drawEveryFrame = drawsEveryFrame()});
         touchesTakeFrames = true;
     }
     void TearDown() override {
@@ -33,8 +33,6 @@ protected:
 
     // Frames are drawn only when the screen is read, unless a fixture asks.
     virtual bool drawsEveryFrame() const { return false; }
-    // Frames start from a picture of their still background (see Run).
-    virtual bool cachesBackdrop() const { return false; }
     // Songs and sounds cost a little to load; the tests that listen say so.
     virtual bool withAudio() const { return false; }
     // The button service; a fixture may count the presses.

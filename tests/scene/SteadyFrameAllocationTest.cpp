@@ -1,35 +1,20 @@
 // A steady frame allocates nothing on the heap, counted where allocations
 // happen (the C allocator, so SDL's own are seen too): the title, the board
-// list at rest and gliding, play, and the game-over overlay, each drawn
-// whole and drawn from a picture of its still background.
+// list at rest and gliding, play, and the game-over overlay, each drawn.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "AllocationCounter.h"
-#include "platform/sdl/SdlDisplay.h"
 #include "scene/PlayFixture.h"
 #include "scene/Select.h"
 #include "scene/Title.h"
 
 namespace {
 
-class SteadyFrameAllocationTest : public PlayFixture, public ::testing::WithParamInterface<bool> {
+class SteadyFrameAllocationTest : public PlayFixture {
 protected:
     bool drawsEveryFrame() const override { return true; }
-    bool cachesBackdrop() const override { return GetParam(); }
-    // Frames until a screen is steady: with the picture on, it is made after
-    // a second of stillness, and an image drawn after it that shares a
-    // picture with one inside it gets its own a second after that.
-    int settle(int frames) const { return GetParam() ? frames + 60 : frames; }
-    // With the picture on, the frames counted really start from it.
-    void expectPictureInUse(const char* where) {
-        const auto* cache = static_cast<plat::SdlDisplay&>(engine->display()).backdropCache();
-        if (GetParam()) {
-            ASSERT_NE(cache, nullptr);
-            EXPECT_GT(cache->cachedObjects(), 0) << where;
-        }
-    }
     // Heap allocations over n frames.
     long long allocationsOver(int n) {
         const long long before = alloc::count();
@@ -40,29 +25,27 @@ protected:
     }
 };
 
-TEST_P(SteadyFrameAllocationTest, PlayAndGameOverFramesAllocateNothing) {
+TEST_F(SteadyFrameAllocationTest, PlayAndGameOverFramesAllocateNothing) {
     startGame();
     playMove(Game->board()->getListOfPossibleMoves().front());
-    frames(settle(45));  // the hop, the texts, every raster and every image's picture settled
+    frames(45);  // the hop, the texts, every raster and every image's picture settled
     EXPECT_EQ(allocationsOver(30), 0) << "play";
-    expectPictureInUse("play");
 
     playFirstJumpsToTheEnd();
     ASSERT_TRUE(waitForOverlay(GameOver::NAME, 200));
-    frames(settle(75));  // the overlay's entrance and the last stars
+    frames(75);  // the overlay's entrance and the last stars
     EXPECT_EQ(allocationsOver(30), 0) << "game over";
 }
 
-TEST_P(SteadyFrameAllocationTest, TitleAndBoardListFramesAllocateNothing) {
+TEST_F(SteadyFrameAllocationTest, TitleAndBoardListFramesAllocateNothing) {
     storyboard->gotoScene(Title::NAME, {.effect = "fade", .time = 10});
     ASSERT_TRUE(waitForScene(Title::NAME));
-    frames(settle(60));  // the entrance, then a second for every image's picture
+    frames(60);  // the entrance, then a second for every image's picture
     EXPECT_EQ(allocationsOver(30), 0) << "title";
-    expectPictureInUse("title");
 
     storyboard->gotoScene(Select::NAME, {.effect = "fade", .time = 10});
     ASSERT_TRUE(waitForScene(Select::NAME));
-    frames(settle(45));
+    frames(45);
     EXPECT_EQ(allocationsOver(20), 0) << "board list at rest";
 
     auto* list = dynamic_cast<Select*>(storyboard->getScene(Select::NAME));
@@ -80,8 +63,5 @@ TEST_P(SteadyFrameAllocationTest, TitleAndBoardListFramesAllocateNothing) {
     EXPECT_EQ(allocationsOver(10), 0) << "board list gliding";
     EXPECT_NE(panel.momentum.velocityY, 0) << "still gliding while counted";
 }
-
-INSTANTIATE_TEST_SUITE_P(Frames, SteadyFrameAllocationTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "KeptBackdrop" : "WholeFrames"; });
 
 }  // namespace

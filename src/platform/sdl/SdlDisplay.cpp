@@ -58,9 +58,6 @@ SdlDisplay::SdlDisplay(const EngineOptions& options, const std::string& assetDir
     rasterizer_ = std::make_shared<SdlTextRasterizer>(renderer_, registry_, *fonts_);
     rasterizer_->setScale(placement_.scale);
     painter_ = std::make_unique<GeometryPainter>(renderer_, *rasterizer_);
-    SDL_RendererInfo info{};
-    const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software && (window_ || options.cacheBackdrop)) backdrop_ = std::make_unique<BackdropCache>(renderer_, *painter_);
 
     stage_ = std::make_shared<Group>();
     stage_->name = "stage";
@@ -178,7 +175,6 @@ void SdlDisplay::resize(int pixelWidth, int pixelHeight) {
     placement_ = placeContent(metrics_);
     rasterizer_->setScale(placement_.scale);  // texts re-rasterise at their next draw
     if (sizeChanged) makeFrameTarget();
-    if (backdrop_) backdrop_->drop();  // drawn at the old scale
 }
 
 void SdlDisplay::pixelToContent(double px, double py, double& cx, double& cy) const {
@@ -400,17 +396,13 @@ void SdlDisplay::render() {
     undrawn_ = false;
     SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
     Affine toPixels{placement_.scale, 0, 0, placement_.scale, placement_.offsetX, placement_.offsetY};
     painter_->resetStats();
     painter_->beginFrame();
-    if (backdrop_) {
-        backdrop_->draw(*stage_, toPixels, metrics_.pixelWidth, metrics_.pixelHeight);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        painter_->draw(*stage_, toPixels, 1.0, metrics_.pixelWidth, metrics_.pixelHeight);
-    }
+    painter_->draw(*stage_, toPixels, 1.0, metrics_.pixelWidth, metrics_.pixelHeight);
     painter_->draw(*system_, toPixels, 1.0, metrics_.pixelWidth, metrics_.pixelHeight);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -15,7 +15,6 @@
 #include "platform/ContentArea.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
-#include "platform/sdl/BackdropCache.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/GeometryPainter.h"
 #include "platform/sdl/SdlTextRasterizer.h"
@@ -79,8 +78,6 @@ public:
     int textRasterizations() const { return rasterizer_->rasterizations(); }
     int textRenders() const { return rasterizer_->renders(); }
     int lastDrawCalls() const { return painter_->drawCalls(); }
-    // The still background kept as a picture; nullptr when frames are drawn whole.
-    const BackdropCache* backdropCache() const { return backdrop_.get(); }
 
 private:
     struct CachedTexture {
@@ -114,7 +111,6 @@ private:
     std::unique_ptr<FontCache> fonts_;
     std::shared_ptr<SdlTextRasterizer> rasterizer_;
     std::unique_ptr<GeometryPainter> painter_;
-    std::unique_ptr<BackdropCache> backdrop_;
     std::shared_ptr<Group> stage_, system_;
     std::map<std::string, CachedTexture> textures_;
     std::set<std::string> reported_;
