@@ -2,7 +2,8 @@
 // during play, beside a bare SDL program in the same kind of window drawing
 // three full-screen layers (the tinted background and two faint wheels) and
 // 40 sprites into a frame texture and showing it, paced at 30 frames a
-// second. Each runs for SECONDS (default 6) after a second to settle.
+// second. Each runs for SECONDS (default 6) after a second to settle; with
+// --gl after SECONDS the game also runs on the GL renderer first.
 // Needs a display: scripts/idle-cpu.sh runs it under Xvfb with software
 // OpenGL. Prints one line per run and the ratios to the bare program.
 #include <SDL.h>
@@ -24,6 +25,7 @@
 
 #include "BareTexture.h"
 #include "platform/Events.h"
+#include "platform/sdl/SdlDisplay.h"
 
 namespace {
 
@@ -113,6 +115,9 @@ double game(double seconds, const std::string& board) {
     {
         plat::Engine engine(o);
         Startup app(engine, board);
+        if (board.empty()) {
+            std::printf("game renderer:   %s\n", static_cast<plat::SdlDisplay&>(engine.display()).rendererName().c_str());
+        }
         // One run of the game's own loop: the splash and the first scene
         // change pass in the first four seconds, then the measure starts.
         const auto start = Clock::now() + std::chrono::seconds(4);
@@ -150,10 +155,19 @@ int main(int argc, char** argv) {
     }
     const double b = bare(seconds);
     std::printf("bare window      %5.1f %% of a core\n", b * 100);
-    const double title = game(seconds, "");
-    std::printf("title, idle      %5.1f %% of a core  (%.2f x bare)\n", title * 100, title / b);
-    const double play = game(seconds, "xhourglass10");
-    std::printf("play, idle       %5.1f %% of a core  (%.2f x bare)\n", play * 100, play / b);
+    auto report = [&](const char* what, double share) {
+        std::printf("%-16s %5.1f %% of a core  (%.2f x bare)\n", what, share * 100, share / b);
+    };
+    // With --gl too: the game as it draws on the GL renderer SDL picks
+    // first, for comparison in the same run.
+    if (argc > 2 && std::string(argv[2]) == "--gl" && !std::getenv("SDL_RENDER_DRIVER")) {
+        setenv("SDL_RENDER_DRIVER", "opengl", 1);
+        report("title, GL", game(seconds, ""));
+        report("play, GL", game(seconds, "xhourglass10"));
+        unsetenv("SDL_RENDER_DRIVER");
+    }
+    report("title, idle", game(seconds, ""));
+    report("play, idle", game(seconds, "xhourglass10"));
     SDL_Quit();
     return 0;
 }

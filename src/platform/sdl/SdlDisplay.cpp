@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "config.h"
+#include "platform/sdl/RendererChoice.h"
 
 namespace plat {
 
@@ -105,12 +106,45 @@ void SdlDisplay::openWindow(const EngineOptions& options) {
         return;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ && softwareGl()) {
+        // The window's own surface goes straight to the window system; SDL
+        // would otherwise show it through the same software GL again. A
+        // window system without such surfaces keeps OpenGL.
+        SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        }
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
         std::cerr << "cannot make a renderer (" << SDL_GetError() << "): drawing offscreen instead\n";
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+}
+
+// True when the window's renderer is OpenGL drawn by a software rasteriser
+// and the user did not pick a driver.
+bool SdlDisplay::softwareGl() const {
+#ifdef __EMSCRIPTEN__
+    return false;  // the browser's WebGL: whatever draws it, it is the page's best
+#else
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return false;
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    std::string gl;
+    if (SDL_GL_GetCurrentContext()) {
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+            if (const unsigned char* name = get(kGlRenderer)) gl = reinterpret_cast<const char*>(name);
+        }
+    }
+    return preferSoftwareRenderer(info.name, gl, hint ? hint : "");
+#endif
 }
 
 void SdlDisplay::openOffscreen() {
@@ -146,6 +180,11 @@ void SdlDisplay::resize(int pixelWidth, int pixelHeight) {
 void SdlDisplay::pixelToContent(double px, double py, double& cx, double& cy) const {
     cx = (px - placement_.offsetX) / placement_.scale;
     cy = (py - placement_.offsetY) / placement_.scale;
+}
+
+std::string SdlDisplay::rendererName() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
 }
 
 bool SdlDisplay::fontOpens(const std::string& name) { return fonts_ && fonts_->opens(name); }
@@ -368,8 +407,8 @@ void SdlDisplay::render() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (window_) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // The frame covers the window and replaces every pixel (no blending):
+        // no clear first.
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     } else {

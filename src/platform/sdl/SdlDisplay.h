@@ -71,6 +71,8 @@ public:
     SDL_Window* window() const { return window_; }
     Uint32 windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
     SDL_Renderer* renderer() const { return renderer_; }
+    // SDL's name for the renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
     bool headless() const { return window_ == nullptr; }
     // How many times any text was rasterised (tests check the cache with it).
     int textRasterizations() const { return rasterizer_->rasterizations(); }
@@ -84,6 +86,7 @@ private:
         std::uintmax_t size = 0;
     };
     void openWindow(const EngineOptions& options);
+    bool softwareGl() const;
     void openOffscreen();
     void makeFrameTarget();
     template <class T>
