@@ -18,6 +18,19 @@ plat::Engine& eng() {
 
 bool swallow(const auto&) { return true; }
 
+// A rectangle centred on the screen that takes every touch and tap on it.
+plat::Ref<plat::Rect> newSwallowingRect(plat::Group& parent, double x, double y, double w, double h,
+                                        const char* name) {
+    plat::Ref<plat::Rect> rect = eng().display().newRect(parent, x, y, w, h);
+    if (!rect) return rect;
+    rect->name = name;
+    rect->x = x;
+    rect->y = y;
+    rect->onTouch = swallow<plat::TouchEvent>;
+    rect->onTap = swallow<plat::TapEvent>;
+    return rect;
+}
+
 // Width and height of the touch blocker in content units: more than any
 // window can map a touch to.
 constexpr double kBlockerSpan = 1e7;
@@ -85,14 +98,10 @@ Storyboard::Storyboard() {
     // beyond the screen, so a touch in a window's letterbox bars (which maps
     // to content points off the screen, where scrolled rows may lie) is
     // swallowed too.
-    touchOverlay = display.newRect(display.stage(), centerX_, centerY_, kBlockerSpan, kBlockerSpan);
-    touchOverlay->name = "storyboard.touchOverlay";
-    touchOverlay->x = centerX_;
-    touchOverlay->y = centerY_;
+    touchOverlay = newSwallowingRect(display.stage(), centerX_, centerY_, kBlockerSpan, kBlockerSpan,
+                                     "storyboard.touchOverlay");
     touchOverlay->isVisible = false;
     touchOverlay->isHitTestable = false;
-    touchOverlay->onTouch = swallow<plat::TouchEvent>;
-    touchOverlay->onTap = swallow<plat::TapEvent>;
 }
 
 Storyboard::~Storyboard() {
@@ -401,31 +410,22 @@ void Storyboard::report(const char* call, const std::string& sceneName, const st
 // A black W x H rectangle as the lowest child of the overlay's view: it
 // takes every touch and tap meant for what lies below, even when invisible.
 void Storyboard::addBackdrop(Scene& overlay, double modalAlpha) {
-    plat::Display& display = eng().display();
-    plat::Ref<plat::Rect> rect = display.newRect(*overlay.view, centerX_, centerY_, screenW_, screenH_);
+    plat::Ref<plat::Rect> rect =
+        newSwallowingRect(*overlay.view, centerX_, centerY_, screenW_, screenH_, "storyboard.modalRect");
     if (!rect) return;
-    rect->name = "storyboard.modalRect";
-    rect->x = centerX_;
-    rect->y = centerY_;
     rect->fill = {0, 0, 0, 1};
     rect->alpha = modalAlpha;
     rect->isHitTestable = true;
-    rect->onTouch = swallow<plat::TouchEvent>;
-    rect->onTap = swallow<plat::TapEvent>;
     overlay.view->insert(0, rect);
     overlay.modalRect = rect;
 
     // The backdrop covers the screen only; a touch in a window's letterbox
     // bars maps beyond it, where objects of the screen below may lie.
-    plat::Ref<plat::Rect> beyond = display.newRect(*overlay.view, centerX_, centerY_, kBlockerSpan, kBlockerSpan);
+    plat::Ref<plat::Rect> beyond =
+        newSwallowingRect(*overlay.view, centerX_, centerY_, kBlockerSpan, kBlockerSpan, "storyboard.modalCatch");
     if (!beyond) return;
-    beyond->name = "storyboard.modalCatch";
-    beyond->x = centerX_;
-    beyond->y = centerY_;
     beyond->isVisible = false;
     beyond->isHitTestable = true;
-    beyond->onTouch = swallow<plat::TouchEvent>;
-    beyond->onTap = swallow<plat::TapEvent>;
     overlay.view->insert(1, beyond);
     overlay.modalCatch = beyond;
 }
