@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/sdl/SliceCache.h"
+#include "platform/sdl/TexturePixels.h"
 
 namespace plat {
 
@@ -62,12 +63,14 @@ GeometryPainter::~GeometryPainter() = default;
 
 void GeometryPainter::beginFrame() {
     if (slices_) slices_->beginFrame();
+    if (pixels_) pixels_->beginFrame();
 }
 
 GeometryPainter::GeometryPainter(SDL_Renderer* renderer, SdlTextRasterizer& text) : renderer_(renderer), text_(text) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         slices_ = std::make_unique<SliceCache>(renderer_);
+        pixels_ = std::make_unique<TexturePixels>(renderer_);
     }
     verts_.reserve(1024);
     indices_.reserve(2048);
@@ -95,6 +98,8 @@ void GeometryPainter::drawNode(DisplayObject& o, const Affine& parentToTarget, d
             auto& g = static_cast<Group&>(o);
             if (g.drawResolution > 0 && g.drawResolution < 1) {
                 drawReduced(g, m, alpha);
+            } else if (pixels_ && picturesOnly(g, true)) {
+                drawAdditiveGroup(g, m, alpha);
             } else {
                 drawChildren(g, m, alpha);
             }
@@ -147,16 +152,29 @@ void GeometryPainter::drawReduced(Group& g, const Affine& m, double alpha) {
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     const bool savedOn = clipOn_;
     const SDL_Rect savedClip = clip_;
-    SDL_SetRenderTarget(renderer_, reduced_.small());
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    targetW_ = w;
-    targetH_ = h;
-    clipOn_ = false;
     const double sx = static_cast<double>(w) / fullW, sy = static_cast<double>(h) / fullH;
-    drawChildren(g, Affine{sx, 0, 0, sy, 0, 0} * m, alpha);
-    SDL_Texture* shown = reduced_.finish(renderer_);
+    const Affine toSmall = Affine{sx, 0, 0, sy, 0, 0} * m;
+    SDL_Texture* shown = nullptr;
+    if (pixels_ && !reduced_.premultiplied() && picturesOnly(g, false)) {
+        // Drawn by the CPU straight into the pixels that are scaled up.
+        PixelView small = reduced_.pixels();
+        std::fill(small.data, small.data + static_cast<std::ptrdiff_t>(small.pitch) * small.height, 0u);
+        if (drawPicturesInto(small, SDL_Rect{0, 0, w, h}, g, toSmall, alpha, nullptr)) {
+            shown = reduced_.finishFromPixels();
+        }
+        SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+    }
+    if (!shown) {
+        SDL_SetRenderTarget(renderer_, reduced_.small());
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        targetW_ = w;
+        targetH_ = h;
+        clipOn_ = false;
+        drawChildren(g, toSmall, alpha);
+        shown = reduced_.finish(renderer_);
+    }
     SDL_SetRenderTarget(renderer_, target);
     targetW_ = fullW;
     targetH_ = fullH;
@@ -180,6 +198,77 @@ void GeometryPainter::drawReduced(Group& g, const Affine& m, double alpha) {
     } else {
         flush(shown, false);
     }
+}
+
+// Every visible child an image (additive ones only, when asked), at least one.
+bool GeometryPainter::picturesOnly(const Group& g, bool additive) const {
+    int pictures = 0;
+    for (const auto& child : g.children()) {
+        if (!child->isVisible || child->alpha <= 0) continue;
+        if (child->kind() != Kind::Image && child->kind() != Kind::Sprite) return false;
+        if (additive && !child->additive) return false;
+        ++pictures;
+    }
+    return pictures > 0;
+}
+
+// Draws the group's images into dst (pixels of a target mapped by m),
+// inside clip; into layer, noting what each touched, when given. false when
+// a picture's pixels could not be had: nothing is drawn then.
+bool GeometryPainter::drawPicturesInto(PixelView dst, const SDL_Rect& clip, Group& g, const Affine& m,
+                                       double alpha, AdditiveLayer* layer) {
+    const auto& kids = g.children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        auto& img = static_cast<Image&>(*kids[i]);
+        if (!img.isVisible) continue;
+        const double a = alpha * std::clamp(img.alpha, 0.0, 1.0);
+        const Texture* tex = img.texture.get();
+        if (a <= 0 || !tex || tex->width() <= 0 || tex->height() <= 0) continue;
+        const SDL_Color col = vertexColor(img.fill, a);
+        if (col.a == 0) continue;
+        SDL_Rect src = img.srcW > 0 && img.srcH > 0 ? SDL_Rect{img.srcX, img.srcY, img.srcW, img.srcH}
+                                                    : SDL_Rect{0, 0, tex->width(), tex->height()};
+        const Affine mi = m * img.localTransform();
+        const Bounds b = img.localBounds();
+        double px[3], py[3];
+        mi.apply(b.xMin, b.yMin, px[0], py[0]);
+        mi.apply(b.xMax, b.yMin, px[1], py[1]);
+        mi.apply(b.xMin, b.yMax, px[2], py[2]);
+        // A whole image drawn at half its size or less is sampled from a
+        // smaller copy (never a region of a sheet: its neighbours would bleed in).
+        int level = 0;
+        if (src.w == tex->width() && src.h == tex->height()) {
+            const double across = std::hypot(px[1] - px[0], py[1] - py[0]) / src.w;
+            const double down = std::hypot(px[2] - px[0], py[2] - py[0]) / src.h;
+            const double shrink = 1 / std::max(1e-9, std::max(across, down));
+            while (level < 7 && shrink >= 2.0 * (1 << level) && (src.w >> (level + 1)) > 0 &&
+                   (src.h >> (level + 1)) > 0) {
+                ++level;
+            }
+        }
+        const ConstPixelView source = pixels_->of(*tex, level);
+        if (!source.data) return false;
+        if (level > 0) src = SDL_Rect{0, 0, source.width, source.height};
+        const SoftQuad quad{static_cast<float>(px[0]), static_cast<float>(py[0]), static_cast<float>(px[1]),
+                            static_cast<float>(py[1]), static_cast<float>(px[2]), static_cast<float>(py[2])};
+        const SDL_Rect drawn =
+            softDrawQuad(dst, clip, source, src, quad, col, img.additive ? SoftBlend::Add : SoftBlend::Blend);
+        if (layer) layer->touched(drawn);
+        img.drawnBefore = true;
+    }
+    return true;
+}
+
+// Additive images drawn by the CPU into one layer, added onto the target in
+// one copy; as drawn one by one, since adding does not depend on the order.
+void GeometryPainter::drawAdditiveGroup(Group& g, const Affine& m, double alpha) {
+    const PixelView layer = additive_.begin(renderer_, targetW_, targetH_);
+    const SDL_Rect clip = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
+    const bool drawn = layer.data && drawPicturesInto(layer, clip, g, m, alpha, &additive_);
+    // Reading a picture's pixels back resets the clip rectangle.
+    SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+    if (additive_.finish(renderer_, drawn)) ++drawCalls_;
+    if (!drawn) drawChildren(g, m, alpha);
 }
 
 void GeometryPainter::drawContainer(Container& c, const Affine& m, double alpha) {

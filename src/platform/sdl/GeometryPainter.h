@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "platform/DisplayObject.h"
+#include "platform/sdl/AdditiveLayer.h"
 #include "platform/sdl/ReducedLayer.h"
 #include "platform/sdl/SdlTextRasterizer.h"
 
 namespace plat {
 
 class SliceCache;
+class TexturePixels;
 
 class GeometryPainter {
 public:
@@ -39,6 +41,14 @@ private:
     void drawChildren(Group& g, const Affine& m, double alpha);
     void drawContainer(Container& c, const Affine& m, double alpha);
     void drawReduced(Group& g, const Affine& m, double alpha);
+    // Software renderer: pictures drawn by the CPU, several times faster
+    // than SDL's triangles. A group of additive images only goes through one
+    // layer added onto the target; a reduced group of images only is drawn
+    // into the reduced layer's pixels.
+    bool picturesOnly(const Group& g, bool additive) const;
+    void drawAdditiveGroup(Group& g, const Affine& m, double alpha);
+    bool drawPicturesInto(PixelView dst, const SDL_Rect& clip, Group& g, const Affine& m, double alpha,
+                          AdditiveLayer* layer);
     void drawTexturedQuad(const DisplayObject& o, const Texture* tex, int sx, int sy, int sw, int sh,
                           const Affine& m, double alpha);
     void drawHalo(const Text& t, const Affine& m, double alpha);
@@ -74,6 +84,8 @@ private:
     bool cutAlways_ = false;  // the next flush cuts into triangles even inside the area
     bool opaqueCopy_ = false;  // the next flush copies without blending
     std::unique_ptr<SliceCache> slices_;  // software renderer only
+    std::unique_ptr<TexturePixels> pixels_;  // software renderer only
+    AdditiveLayer additive_;
     ReducedLayer reduced_;
 };
 

@@ -37,9 +37,8 @@ void ReducedLayer::release() {
     if (small_) SDL_DestroyTexture(small_);
     if (shown_) SDL_DestroyTexture(shown_);
     if (readBack_) SDL_FreeSurface(readBack_);
-    if (scaled_) SDL_FreeSurface(scaled_);
     small_ = shown_ = nullptr;
-    readBack_ = scaled_ = nullptr;
+    readBack_ = nullptr;
     w_ = h_ = fullW_ = fullH_ = 0;
 }
 
@@ -54,8 +53,7 @@ bool ReducedLayer::prepare(SDL_Renderer* renderer, int w, int h, int fullW, int 
     if (!premultiplied_) {
         shown_ = SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, fullW, fullH);
         readBack_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
-        scaled_ = SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, kFormat);
-        if (!shown_ || !readBack_ || !scaled_) {
+        if (!shown_ || !readBack_) {
             release();
             return false;
         }
@@ -68,12 +66,27 @@ bool ReducedLayer::prepare(SDL_Renderer* renderer, int w, int h, int fullW, int 
     return true;
 }
 
+PixelView ReducedLayer::pixels() const {
+    if (!readBack_) return {};
+    return PixelView{static_cast<std::uint32_t*>(readBack_->pixels), readBack_->w, readBack_->h, readBack_->pitch / 4};
+}
+
 SDL_Texture* ReducedLayer::finish(SDL_Renderer* renderer) {
     if (premultiplied_) return small_;
     if (SDL_RenderReadPixels(renderer, nullptr, kFormat, readBack_->pixels, readBack_->pitch) != 0) return nullptr;
+    return finishFromPixels();
+}
+
+SDL_Texture* ReducedLayer::finishFromPixels() {
+    if (!readBack_) return nullptr;
     unpremultiply(readBack_);
-    if (SDL_SoftStretchLinear(readBack_, nullptr, scaled_, nullptr) != 0) return nullptr;
-    if (SDL_UpdateTexture(shown_, nullptr, scaled_->pixels, scaled_->pitch) != 0) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(shown_, nullptr, &pixels, &pitch) != 0) return nullptr;
+    const PixelView small = this->pixels();
+    stretch_(ConstPixelView{small.data, small.width, small.height, small.pitch},
+             PixelView{static_cast<std::uint32_t*>(pixels), fullW_, fullH_, pitch / 4});
+    SDL_UnlockTexture(shown_);
     return shown_;
 }
 

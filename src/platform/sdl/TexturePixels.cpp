@@ -1,0 +1,105 @@
+#include "platform/sdl/TexturePixels.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+constexpr std::uint64_t kIdleFrames = 300;  // ten seconds at 30 frames a second
+constexpr std::uint64_t kSweepEvery = 30;
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr int kMaxLevel = 7;
+
+}  // namespace
+
+void TexturePixels::beginFrame() {
+    ++frame_;
+    if (frame_ % kSweepEvery != 0) return;
+    std::erase_if(copies_, [this](const auto& entry) { return entry.second.lastFrame + kIdleFrames < frame_; });
+}
+
+ConstPixelView TexturePixels::of(const Texture& tex, int level) {
+    level = std::clamp(level, 0, kMaxLevel);
+    const std::uint64_t key = tex.serial() * (kMaxLevel + 1) + static_cast<std::uint64_t>(level);
+    auto it = copies_.find(key);
+    if (it == copies_.end()) {
+        SurfacePtr pixels;
+        if (level == 0) {
+            pixels = readBack(tex);
+        } else if (ConstPixelView larger = of(tex, level - 1); larger.data) {
+            pixels = halve(*copies_.at(key - 1).pixels);
+        }
+        if (!pixels) return {};
+        it = copies_.emplace(key, Copy{std::move(pixels), 0}).first;
+    }
+    it->second.lastFrame = frame_;
+    const SDL_Surface& s = *it->second.pixels;
+    return ConstPixelView{static_cast<const std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4};
+}
+
+// Copies the texture unblended and untinted into a target of its size and
+// reads that back.
+SurfacePtr TexturePixels::readBack(const Texture& tex) {
+    SDL_Texture* original = tex.sdl();
+    if (!original || tex.width() <= 0 || tex.height() <= 0) return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, tex.width(), tex.height(), 32, kFormat));
+    SDL_Texture* target = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, tex.width(), tex.height());
+    if (!out || !target) {
+        if (target) SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(original, &mode);
+    SDL_GetTextureColorMod(original, &r, &g, &b);
+    SDL_GetTextureAlphaMod(original, &a);
+    SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(original, 255, 255, 255);
+    SDL_SetTextureAlphaMod(original, 255);
+    const bool copied = SDL_RenderCopy(renderer_, original, nullptr, nullptr) == 0 &&
+                        SDL_RenderReadPixels(renderer_, nullptr, kFormat, out->pixels, out->pitch) == 0;
+    SDL_SetTextureBlendMode(original, mode);
+    SDL_SetTextureColorMod(original, r, g, b);
+    SDL_SetTextureAlphaMod(original, a);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_DestroyTexture(target);
+    if (!copied) return nullptr;
+    return out;
+}
+
+// Half the size (at least one pixel), each pixel the mean of the four it
+// covers weighted by their alpha, so clear pixels lend no colour.
+SurfacePtr TexturePixels::halve(const SDL_Surface& from) {
+    const int w = std::max(1, from.w / 2), h = std::max(1, from.h / 2);
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat));
+    if (!out) return nullptr;
+    auto at = [&from](int x, int y) {
+        x = std::min(x, from.w - 1);
+        y = std::min(y, from.h - 1);
+        return static_cast<const std::uint32_t*>(from.pixels)[static_cast<std::ptrdiff_t>(y) * (from.pitch / 4) + x];
+    };
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t a = 0, r = 0, g = 0, b = 0;
+            for (std::uint32_t p : {at(2 * x, 2 * y), at(2 * x + 1, 2 * y), at(2 * x, 2 * y + 1), at(2 * x + 1, 2 * y + 1)}) {
+                const std::uint32_t pa = p >> 24;
+                a += pa;
+                r += (p >> 16 & 255) * pa;
+                g += (p >> 8 & 255) * pa;
+                b += (p & 255) * pa;
+            }
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            row[x] = (a + 2) / 4 << 24 | (r + a / 2) / a << 16 | (g + a / 2) / a << 8 | (b + a / 2) / a;
+        }
+    }
+    return out;
+}
+
+}  // namespace plat
