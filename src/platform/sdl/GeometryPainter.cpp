@@ -219,8 +219,8 @@ bool GeometryPainter::drawPicturesInto(PixelView dst, const SDL_Rect& clip, Grou
                                        double alpha, AdditiveLayer* layer) {
     const auto& kids = g.children();
     for (size_t i = 0; i < kids.size(); ++i) {
+        if (!kids[i]->isVisible || (kids[i]->kind() != Kind::Image && kids[i]->kind() != Kind::Sprite)) continue;
         auto& img = static_cast<Image&>(*kids[i]);
-        if (!img.isVisible) continue;
         const double a = alpha * std::clamp(img.alpha, 0.0, 1.0);
         const Texture* tex = img.texture.get();
         if (a <= 0 || !tex || tex->width() <= 0 || tex->height() <= 0) continue;
