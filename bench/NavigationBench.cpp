@@ -86,7 +86,7 @@ void BM_SceneChange(benchmark::State& state) {
     const Edge& edge = kEdges[state.range(0)];
     state.SetLabel(edge.name);
     Game g;
-    double worstUs = 0, totalUs = 0, buildUs = 0, fadeUs = 0;
+    double worstUs = 0, totalUs = 0, buildUs = 0, fadeUs = 0, requestUs = 0;
     long long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -98,7 +98,10 @@ void BM_SceneChange(benchmark::State& state) {
         int after = 0;
         for (int i = 0; i < 60 && after < 3; ++i) {
             const auto t0 = Clock::now();
-            if (i == 0) storyboard->gotoScene(edge.to, {.effect = edge.effect, .time = edge.ms});
+            if (i == 0) {
+                storyboard->gotoScene(edge.to, {.effect = edge.effect, .time = edge.ms});
+                requestUs = std::max(requestUs, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
             g.engine->step();
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             worstUs = std::max(worstUs, us);
@@ -113,7 +116,8 @@ void BM_SceneChange(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worstUs / 1000;
     state.counters["first_ms"] = buildUs / 1000;  // the frame that builds the new screen
-    state.counters["rest_ms"] = fadeUs / 1000;    // the slowest of the others
+    state.counters["request_ms"] = requestUs / 1000;  // of which the request itself
+    state.counters["rest_ms"] = fadeUs / 1000;        // the slowest of the others
     state.counters["mean_ms"] = totalUs / static_cast<double>(std::max(1LL, frames)) / 1000;
 }
 BENCHMARK(BM_SceneChange)->DenseRange(0, std::size(kEdges) - 1)->Iterations(8)->Unit(benchmark::kMillisecond);

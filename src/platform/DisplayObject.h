@@ -201,6 +201,9 @@ class TextRasterizer {
 public:
     virtual ~TextRasterizer() = default;
     virtual void rasterize(Text& text) = 0;
+    // Gives the text its box without its raster where that is cheaper (the
+    // raster is then made when the text is first drawn).
+    virtual void measure(Text& text) { rasterize(text); }
 };
 
 // A line (or wrapped block) of text, rasterised at the window's pixel scale.
@@ -226,15 +229,18 @@ public:
 
     // Engine-internal.
     void configure(std::string font, double size, TextAlign align, double wrapWidth);
-    void markDirty() { dirty_ = true; }
+    void markDirty() { dirty_ = true; measured_ = false; }
     bool dirty() const { return dirty_; }
+    // The box without the raster: texW and texH hold, the raster is still due.
+    void setMeasured(double w, double h);
     std::shared_ptr<Texture> texture;  // cached raster, rebuilt when dirty
     double texW = 0, texH = 0;         // raster size in local units
     std::shared_ptr<Texture> haloTexture;  // the outline raster, haloPad larger on every side
     double haloPad = 0;
     void setRaster(std::shared_ptr<Texture> t, double w, double h);
     void setRasterizer(std::weak_ptr<TextRasterizer> r) { rasterizer_ = std::move(r); }
-    // Rebuilds the raster now when it is dirty (width() and height() call it).
+    // Measures the text now when its box is out of date (width() and
+    // height() call it).
     void refresh() const;
 
 private:
@@ -244,7 +250,8 @@ private:
     TextAlign align_ = TextAlign::Left;
     Color haloColor_{0, 0, 0, 0};
     double haloWidth_ = 0;
-    bool dirty_ = true;
+    bool dirty_ = true;      // the raster is out of date
+    bool measured_ = false;  // texW and texH are up to date
 };
 
 class Rect : public DisplayObject {

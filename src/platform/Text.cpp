@@ -14,21 +14,27 @@ double Text::height() const {
 }
 
 void Text::refresh() const {
-    if (!dirty_) return;
-    // Texts are only ever made as mutable objects; the raster is a cache.
-    if (auto r = rasterizer_.lock()) r->rasterize(const_cast<Text&>(*this));
+    if (!dirty_ || measured_) return;
+    // Texts are only ever made as mutable objects; the box is a cache.
+    if (auto r = rasterizer_.lock()) r->measure(const_cast<Text&>(*this));
+}
+
+void Text::setMeasured(double w, double h) {
+    texW = w;
+    texH = h;
+    measured_ = true;
 }
 
 void Text::setText(const std::string& s) {
     if (s == text_) return;
     text_ = s;
-    dirty_ = true;
+    markDirty();
 }
 
 void Text::setFontSize(double size) {
     if (!(size > 0) || size == size_) return;
     size_ = size;
-    dirty_ = true;
+    markDirty();
 }
 
 void Text::setHalo(Color color, double width) {
@@ -36,7 +42,7 @@ void Text::setHalo(Color color, double width) {
     width = width > 0 ? width : 0;
     if (width == haloWidth_) return;
     haloWidth_ = width;
-    dirty_ = true;
+    markDirty();
 }
 
 void Text::configure(std::string font, double size, TextAlign align, double wrapWidth) {
@@ -44,7 +50,7 @@ void Text::configure(std::string font, double size, TextAlign align, double wrap
     if (size > 0) size_ = size;
     align_ = align;
     wrap_ = wrapWidth > 0 ? wrapWidth : 0;
-    dirty_ = true;
+    markDirty();
 }
 
 void Text::setRaster(std::shared_ptr<Texture> t, double w, double h) {
@@ -54,6 +60,7 @@ void Text::setRaster(std::shared_ptr<Texture> t, double w, double h) {
     texW = w;
     texH = h;
     dirty_ = false;
+    measured_ = true;
 }
 
 }  // namespace plat

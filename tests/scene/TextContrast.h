@@ -74,6 +74,9 @@ inline std::vector<Reading> measure(plat::Display& display, const std::vector<pl
     const std::vector<plat::Text*> faces = legibility::faces(texts);
     const plat::ContentMetrics& m = display.metrics();
     const int W = m.pixelWidth, H = m.pixelHeight;
+    // A frame first: a picture whose look switched since the last drawn
+    // frame (a fade that ended) is drawn the slow way once, a pixel apart.
+    display.render();
     display.render();
     const std::vector<unsigned char> shown = display.readFrame();
     std::vector<float> saved;

@@ -116,7 +116,13 @@ void GeometryPainter::drawNode(DisplayObject& o, const Affine& parentToTarget, d
         }
         case Kind::Text: {
             auto& t = static_cast<Text&>(o);
-            if (text_.stale(t)) text_.rasterize(t);
+            if (text_.stale(t)) {
+                // A text out of sight (a row of a long list below the
+                // screen) gets its raster when it first comes into view.
+                t.refresh();
+                if (outsideDrawnArea(t, m, t.haloWidth())) break;
+                text_.rasterize(t);
+            }
             if (t.haloTexture) drawHalo(t, m, parentAlpha);
             drawTexturedQuad(t, t.texture.get(), 0, 0, 0, 0, m, alpha);
             break;
@@ -128,6 +134,20 @@ void GeometryPainter::drawNode(DisplayObject& o, const Affine& parentToTarget, d
             drawCircle(static_cast<Circle&>(o), m, alpha);
             break;
     }
+}
+
+// Whether o's box, grown by pad units on every side, lies wholly outside
+// the clip rectangle (or the target) under m.
+bool GeometryPainter::outsideDrawnArea(const DisplayObject& o, const Affine& m, double pad) const {
+    const Bounds b = o.localBounds();
+    double xs[4], ys[4];
+    m.apply(b.xMin - pad, b.yMin - pad, xs[0], ys[0]);
+    m.apply(b.xMax + pad, b.yMin - pad, xs[1], ys[1]);
+    m.apply(b.xMax + pad, b.yMax + pad, xs[2], ys[2]);
+    m.apply(b.xMin - pad, b.yMax + pad, xs[3], ys[3]);
+    const SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
+    return *std::max_element(xs, xs + 4) < area.x || *std::min_element(xs, xs + 4) > area.x + area.w ||
+           *std::max_element(ys, ys + 4) < area.y || *std::min_element(ys, ys + 4) > area.y + area.h;
 }
 
 void GeometryPainter::drawChildren(Group& g, const Affine& m, double alpha) {
@@ -322,13 +342,26 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
     vertex(m, b.xMax, b.yMax, col, u1, v1);
     vertex(m, b.xMin, b.yMax, col, u0, v1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-    drawQuad(*tex, sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()}, col,
-             o.additive, !o.drawnBefore);
-    o.drawnBefore = true;
+    // Only a draw that reaches the screen counts: a row of a list below it
+    // is still fresh when it scrolls into view.
+    if (drawQuad(*tex, sw > 0 && sh > 0 ? SDL_Rect{sx, sy, sw, sh} : SDL_Rect{0, 0, tex->width(), tex->height()},
+                 col, o.additive, !o.drawnBefore)) {
+        o.drawnBefore = true;
+    }
 }
 
 // Draws the textured quad in verts_ (region src of tex, colour col).
-void GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh) {
+bool GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh) {
+    float x0, y0, x1, y1;
+    vertexBounds(x0, y0, x1, y1);
+    const SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
+    if (x1 < area.x || y1 < area.y || x0 > area.x + area.w || y0 > area.y + area.h) {
+        // Out of sight: no slice is made for it, nothing is drawn.
+        verts_.clear();
+        indices_.clear();
+        cutAlways_ = false;
+        return false;
+    }
     SDL_Texture* drawn = tex.sdl();
     if (slices_ && isUprightQuad(false)) drawn = useSlice(tex, src, col, additive, fresh);
     if (drawn && cutAlways_) aroundCentre();
@@ -336,6 +369,7 @@ void GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Colo
     verts_.clear();
     indices_.clear();
     cutAlways_ = false;
+    return true;
 }
 
 // Remakes the quad in verts_ as four triangles around its centre: no two of
@@ -425,7 +459,7 @@ void GeometryPainter::drawHalo(const Text& t, const Affine& m, double alpha) {
     vertex(m, b.xMin - p, b.yMax + p, col, 0, 1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     const Texture& tex = *t.haloTexture;
-    drawQuad(tex, SDL_Rect{0, 0, tex.width(), tex.height()}, col, false, false);
+    drawQuad(tex, SDL_Rect{0, 0, tex.width(), tex.height()}, col, false, !t.drawnBefore);
 }
 
 void GeometryPainter::drawRect(const Rect& r, const Affine& m, double alpha) {

@@ -39,6 +39,7 @@ public:
 private:
     void drawNode(DisplayObject& obj, const Affine& parentToTarget, double parentAlpha, bool ignoreVisibility);
     void drawChildren(Group& g, const Affine& m, double alpha);
+    bool outsideDrawnArea(const DisplayObject& o, const Affine& m, double pad) const;
     void drawContainer(Container& c, const Affine& m, double alpha);
     void drawReduced(Group& g, const Affine& m, double alpha);
     // Software renderer: pictures drawn by the CPU, several times faster
@@ -55,7 +56,8 @@ private:
     // fresh: an image or a text's face drawn for the first time. Outlines
     // wait like any new size: they read thinner as exact copies than as
     // triangles.
-    void drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh);
+    // Returns false when the quad lies wholly out of sight.
+    bool drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh);
     void drawRect(const Rect& r, const Affine& m, double alpha);
     void drawCircle(const Circle& c, const Affine& m, double alpha);
     void vertex(const Affine& m, double lx, double ly, SDL_Color col, float u = 0, float v = 0);

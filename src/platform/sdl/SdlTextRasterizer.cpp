@@ -43,11 +43,35 @@ bool SdlTextRasterizer::stale(const Text& text) const {
     return text.dirty() || (text.texture && text.texture->rasterScale != scale_);
 }
 
+int SdlTextRasterizer::pixelSize(const Text& text) const {
+    return std::max(1, static_cast<int>(std::lround(text.fontSize() * scale_)));
+}
+
+TextRasterKey SdlTextRasterizer::keyOf(const Text& text) const {
+    const double wrap = text.wrapWidth();
+    const int wrapPx = wrap > 0 ? std::max(1, static_cast<int>(std::lround(wrap * scale_))) : 0;
+    const int haloPx =
+        text.haloWidth() > 0 ? std::max(1, static_cast<int>(std::lround(text.haloWidth() * scale_))) : 0;
+    return TextRasterKey{text.font(), text.text(), pixelSize(text), wrapPx, haloPx, text.align()};
+}
+
+// A single line's box is the font's height by the glyphs' advance, which
+// the font gives without rendering; a screen building many texts (a long
+// list) then renders only those it draws, when it first draws them.
+void SdlTextRasterizer::measure(Text& text) {
+    const std::string& s = text.text();
+    if (text.wrapWidth() > 0 || s.empty() || s.find('\n') != std::string::npos) return rasterize(text);
+    TTF_Font* font = fonts_.get(text.font(), pixelSize(text));
+    if (!font || !registry_->alive() || cache_.find(keyOf(text))) return rasterize(text);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0 || w <= 0) return rasterize(text);
+    text.setMeasured(w / scale_, TTF_FontHeight(font) / scale_);
+}
+
 void SdlTextRasterizer::rasterize(Text& text) {
     ++count_;
     double wrap = text.wrapWidth();
-    int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * scale_)));
-    TTF_Font* font = fonts_.get(text.font(), pixelSize);
+    TTF_Font* font = fonts_.get(text.font(), pixelSize(text));
     if (!font) {
         text.setRaster(nullptr, wrap, text.fontSize());
         return;
@@ -56,10 +80,9 @@ void SdlTextRasterizer::rasterize(Text& text) {
         text.setRaster(nullptr, wrap, TTF_FontHeight(font) / scale_);
         return;
     }
-    int wrapPx = wrap > 0 ? std::max(1, static_cast<int>(std::lround(wrap * scale_))) : 0;
-    int haloPx = text.haloWidth() > 0 ? std::max(1, static_cast<int>(std::lround(text.haloWidth() * scale_))) : 0;
     if (!registry_->alive()) cache_.clear();
-    TextRasterKey key{text.font(), text.text(), pixelSize, wrapPx, haloPx, text.align()};
+    const TextRasterKey key = keyOf(text);
+    const int wrapPx = key.wrapPixels, haloPx = key.haloPixels;
     if (const TextRaster* hit = cache_.find(key)) {
         apply(text, *hit);
         return;

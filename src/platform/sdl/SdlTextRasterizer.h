@@ -19,6 +19,7 @@ public:
     SdlTextRasterizer(SDL_Renderer* renderer, std::shared_ptr<TextureRegistry> registry, FontCache& fonts);
 
     void rasterize(Text& text) override;
+    void measure(Text& text) override;
     // True when the text's raster is out of date for the current scale.
     bool stale(const Text& text) const;
 
@@ -29,6 +30,8 @@ public:
     int renders() const { return renders_; }
 
 private:
+    int pixelSize(const Text& text) const;
+    TextRasterKey keyOf(const Text& text) const;
     std::shared_ptr<Texture> adopt(SDL_Texture* raw, int w, int h);
     void makeHalo(TextRaster& raster, SDL_Surface* glyphs, int radius);
     void apply(Text& text, const TextRaster& raster) const;

@@ -62,15 +62,22 @@ SliceCache::Use SliceCache::take(const Texture& tex, const SDL_Rect& src, int w,
     Use use;
     if (w <= 0 || h <= 0) return use;
     Key key{tex.serial(), src.x, src.y, src.w, src.h, w, h, tint, flipX, flipY, 0};
-    // The n-th draw of the same region at the same size in a frame takes the
-    // n-th slice, so draws that differ in tint never share one.
+    // Draws of the same region at the same size in one state share a slice
+    // (a list of like items); a draw in another state in the same frame
+    // takes the next one, so that each keeps its state from frame to frame
+    // and SDL never rebuilds a blit back and forth.
     auto it = slices_.find(key);
-    bool sizeHeld = false;  // an earlier occurrence of this size has a slice
-    while (key.occurrence < kMaxOccurrences && (it != slices_.end() ? it->second.lastFrame == frame_ : waitedThisFrame(key))) {
-        sizeHeld = sizeHeld || it != slices_.end();
+    const Slice* sibling = nullptr;  // an earlier occurrence of this size with a slice
+    while (key.occurrence < kMaxOccurrences &&
+           (it != slices_.end() ? it->second.lastFrame == frame_ : waitedThisFrame(key))) {
+        if (it != slices_.end()) {
+            if (it->second.state == state) break;
+            if (!sibling) sibling = &it->second;
+        }
         ++key.occurrence;
         it = slices_.find(key);
     }
+    const bool sizeHeld = sibling != nullptr;
     if (it == slices_.end()) {
         const bool asItIs = key.occurrence == 0 && tint == kWhite && !flipX && !flipY && src.x == 0 && src.y == 0 &&
                             src.w == tex.width() && src.h == tex.height() && w == tex.width() && h == tex.height();
@@ -97,13 +104,14 @@ SliceCache::Use SliceCache::take(const Texture& tex, const SDL_Rect& src, int w,
         if (!asItIs) {
             const std::size_t size = 4u * static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
             if (bytes_ + size > kMaxBytes) return use;
-            slice.texture = make(tex, src, w, h, flipX, flipY, tint);
+            slice.texture = sibling && sibling->texture ? copy(sibling->texture, tex.opaque, w, h)
+                                                        : make(tex, src, w, h, flipX, flipY, tint);
             if (!slice.texture) return use;
             bytes_ += size;
             use.madeNew = true;
         }
         it = slices_.emplace(key, slice).first;
-    } else if (it->second.lastFrame == frame_) {
+    } else if (it->second.lastFrame == frame_ && it->second.state != state) {
         return use;  // more occurrences than the cache keeps
     }
     Slice& s = it->second;
@@ -138,13 +146,34 @@ SliceCache::Waiting* SliceCache::runOf(const Key& key, bool claim) {
     return free;
 }
 
+// A new slice with the pixels of one already made: a copy at 1:1 instead
+// of scaling and tinting the original again.
+SDL_Texture* SliceCache::copy(SDL_Texture* from, bool opaque, int w, int h) {
+    SDL_Texture* slice = newSlice(opaque, w, h);
+    if (!slice) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, slice);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(from, &mode);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, from, nullptr, nullptr);
+    SDL_SetTextureBlendMode(from, mode);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(slice, SDL_BLENDMODE_BLEND);
+    return slice;
+}
+
+SDL_Texture* SliceCache::newSlice(bool opaque, int w, int h) {
+    // An opaque image's slice has no alpha channel, which SDL blits faster
+    // when it fades.
+    const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    return SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+}
+
 SDL_Texture* SliceCache::make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
                               std::uint32_t tint) {
     SDL_Texture* original = tex.sdl();
-    // An opaque image's slice has no alpha channel, which SDL blits faster
-    // when it fades.
-    const Uint32 format = tex.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    SDL_Texture* slice = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* slice = newSlice(tex.opaque, w, h);
     if (!slice) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, slice);

@@ -4,8 +4,9 @@
 // blended, and rebuilds a texture's blit (another allocation) whenever its
 // tint, alpha or blend mode differs from its last draw. An upright image is
 // drawn from a slice of its region made once at its drawn pixel size (and
-// mirroring), one slice per occurrence in a frame, so each keeps its own
-// tint from frame to frame; slices idle for ten seconds are freed.
+// mirroring); draws of it in one frame in different states (translucent or
+// not, added or blended) each get their own slice, so each keeps its state
+// from frame to frame; slices idle for ten seconds are freed.
 #include <SDL.h>
 
 #include <cstddef>
@@ -67,6 +68,8 @@ private:
     };
     SDL_Texture* make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
                       std::uint32_t tint);
+    SDL_Texture* copy(SDL_Texture* from, bool opaque, int w, int h);
+    SDL_Texture* newSlice(bool opaque, int w, int h);
 
     // A key still waiting for its slice, drawn in this frame.
     bool waitedThisFrame(const Key& key);

@@ -303,7 +303,7 @@ TEST_F(SdlDisplayTest, TextsThatShowTheSameThingShareOneRaster) {
         opts.fontSize = size;
         auto t = display->newText(display->stage(), opts);
         if (halo > 0) t->setHalo({0, 0, 0, 1}, halo);
-        t->width();
+        display->render();  // rasterised when first drawn
         return t;
     };
     auto first = make("BEST: 12.5", 20, 2.5);
@@ -347,6 +347,38 @@ TEST_F(SdlDisplayTest, TextsThatShowTheSameThingShareOneRaster) {
     EXPECT_EQ(atNewScale->texture.get(), again->texture.get());
 }
 
+// A line is measured without being rendered, and its box is the box of
+// its raster; a text out of sight is rendered only once it comes into view.
+TEST_F(SdlDisplayTest, ALineIsMeasuredWithoutRenderingAndOutOfSightWaits) {
+    const struct {
+        const char* text;
+        double size;
+    } lines[] = {{"HELLO", 40}, {"fj WAVY; Ta", 23}, {"trailing  ", 18}, {"12 moves", 15}, {"ÉTÉ ÖL", 31}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.text);
+        TextOptions opts;
+        opts.text = line.text;
+        opts.fontSize = line.size;
+        opts.x = 240;
+        opts.y = 2000;  // below the screen
+        auto t = display->newText(display->stage(), opts);
+        t->setHalo({0, 0, 0, 1}, 2.5);
+        const int renders = display->textRenders();
+        const double w = t->width(), h = t->height();
+        EXPECT_GT(w, 0);
+        display->render();
+        EXPECT_EQ(display->textRenders(), renders) << "rendered to be measured, or out of sight";
+        EXPECT_FALSE(t->texture);
+        t->y = 100;
+        display->render();
+        EXPECT_EQ(display->textRenders(), renders + 1);
+        ASSERT_TRUE(t->texture);
+        EXPECT_DOUBLE_EQ(t->width(), w);
+        EXPECT_DOUBLE_EQ(t->height(), h);
+        t->removeSelf();
+    }
+}
+
 TEST_F(SdlDisplayTest, WrappedTextKeepsItsBoxAndAlignment) {
     TextOptions opts;
     opts.text = "RIGHT";
@@ -381,6 +413,7 @@ TEST_F(SdlDisplayTest, MissingFontFallsBackToTheDefault) {
     auto again = display->newText(display->stage(), opts);
     t->width();
     again->width();
+    display->render();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing font: NoSuchFont"), std::string::npos);
     EXPECT_EQ(err.find("missing font", err.find("missing font") + 1), std::string::npos);  // once

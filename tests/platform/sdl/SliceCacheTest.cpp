@@ -50,11 +50,30 @@ TEST_F(SliceCacheTest, AScaledSizeWaitsASecondThenASecondDrawOfItIsCopiedAtOnce)
     EXPECT_NE(take(40, false).texture, nullptr) << "held for a second";
 
     cache_->beginFrame();
-    EXPECT_NE(take(40, false).texture, nullptr);
-    const auto second = take(40, false);  // the same picture on the screen fading in
+    const auto first = take(40, false);
+    EXPECT_NE(first.texture, nullptr);
+    const auto second = take(40, false, 2);  // the same picture on the screen fading in
     EXPECT_NE(second.texture, nullptr);
+    EXPECT_NE(second.texture, first.texture);
     EXPECT_TRUE(second.madeNew);
     EXPECT_EQ(cache_->count(), 2u);
+}
+
+// Like items in one state (the panels of a list) share one slice; each
+// state keeps its own from frame to frame.
+TEST_F(SliceCacheTest, DrawsInOneStateShareASliceAndEachStateKeepsItsOwn) {
+    for (int frame = 0; frame < 3; ++frame) {
+        cache_->beginFrame();
+        const auto a = take(100, true), b = take(100, true), c = take(100, true, 2), d = take(100, true);
+        EXPECT_EQ(a.texture, b.texture);
+        EXPECT_EQ(a.texture, d.texture);
+        EXPECT_NE(a.texture, c.texture);
+        EXPECT_FALSE(b.stateChanged || d.stateChanged);
+        if (frame > 0) {
+            EXPECT_FALSE(a.stateChanged || c.stateChanged) << "frame " << frame;
+        }
+        EXPECT_EQ(cache_->count(), 2u);
+    }
 }
 
 TEST_F(SliceCacheTest, FreshImagesAreCopiedAtOnceWhenLargeAndWaitWhenSmall) {

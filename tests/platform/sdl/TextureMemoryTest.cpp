@@ -19,7 +19,7 @@ TEST_F(TextureMemoryTest, CountsLiveTexturesAndForgetsRemovedOnes) {
     options.fontSize = 10;
     auto text = display().newText(display().stage(), options);
     ASSERT_TRUE(text);
-    text->width();  // rasterised when first measured
+    display().render();  // rasterised when first drawn
     const double withText = display().textureMemoryBytes();
     EXPECT_GT(withText, withImage);
     // The raster stays cached for the next text that shows the same, which
@@ -27,6 +27,6 @@ TEST_F(TextureMemoryTest, CountsLiveTexturesAndForgetsRemovedOnes) {
     text->removeSelf();
     auto again = display().newText(display().stage(), options);
     ASSERT_TRUE(again);
-    again->width();
+    display().render();
     EXPECT_DOUBLE_EQ(display().textureMemoryBytes(), withText);
 }
