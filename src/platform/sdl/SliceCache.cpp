@@ -1,5 +1,7 @@
 #include "platform/sdl/SliceCache.h"
 
+#include "platform/sdl/PlainCopy.h"
+
 
 namespace plat {
 
@@ -12,7 +14,6 @@ constexpr int kMaxOccurrences = 512;
 constexpr std::uint64_t kSettleFrames = 30;          // a size held this long gets its slice
 constexpr int kFreshArea = 64 * 64;                  // fresh images this large are sliced at once
 constexpr std::size_t kProbes = 8;                   // slots tried for a waiting key
-constexpr std::uint32_t kWhite = 0xffffff;
 
 }  // namespace
 
@@ -79,7 +80,7 @@ SliceCache::Use SliceCache::take(const Texture& tex, const SDL_Rect& src, int w,
     }
     const bool sizeHeld = sibling != nullptr;
     if (it == slices_.end()) {
-        const bool asItIs = key.occurrence == 0 && tint == kWhite && !flipX && !flipY && src.x == 0 && src.y == 0 &&
+        const bool asItIs = key.occurrence == 0 && tint == kWhiteTint && !flipX && !flipY && src.x == 0 && src.y == 0 &&
                             src.w == tex.width() && src.h == tex.height() && w == tex.width() && h == tex.height();
         // A slice is made only for a size held for a second, not for every
         // step of a scale tween; until then a fixed table counts the frames.
@@ -104,8 +105,10 @@ SliceCache::Use SliceCache::take(const Texture& tex, const SDL_Rect& src, int w,
         if (!asItIs) {
             const std::size_t size = 4u * static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
             if (bytes_ + size > kMaxBytes) return use;
-            slice.texture = sibling && sibling->texture ? copy(sibling->texture, tex.opaque, w, h)
-                                                        : make(tex, src, w, h, flipX, flipY, tint);
+            const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+            slice.texture = sibling && sibling->texture
+                                ? sliceOf(sibling->texture, nullptr, tex.opaque, w, h)
+                                : sliceOf(tex.sdl(), &src, tex.opaque, w, h, tint, static_cast<SDL_RendererFlip>(flip));
             if (!slice.texture) return use;
             bytes_ += size;
             use.madeNew = true;
@@ -146,54 +149,23 @@ SliceCache::Waiting* SliceCache::runOf(const Key& key, bool claim) {
     return free;
 }
 
-// A new slice with the pixels of one already made: a copy at 1:1 instead
-// of scaling and tinting the original again.
-SDL_Texture* SliceCache::copy(SDL_Texture* from, bool opaque, int w, int h) {
-    SDL_Texture* slice = newSlice(opaque, w, h);
-    if (!slice) return nullptr;
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, slice);
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(from, &mode);
-    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, from, nullptr, nullptr);
-    SDL_SetTextureBlendMode(from, mode);
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetTextureBlendMode(slice, SDL_BLENDMODE_BLEND);
-    return slice;
-}
-
-SDL_Texture* SliceCache::newSlice(bool opaque, int w, int h) {
+// A slice of w x h with region src of from (all of it when nullptr),
+// scaled with its filter, tinted and mirrored, copied unblended. Made from
+// a slice already made, it is a copy at 1:1 instead of scaling and tinting
+// the original again.
+SDL_Texture* SliceCache::sliceOf(SDL_Texture* from, const SDL_Rect* src, bool opaque, int w, int h,
+                                 std::uint32_t tint, SDL_RendererFlip flip) {
     // An opaque image's slice has no alpha channel, which SDL blits faster
     // when it fades.
     const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    return SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-}
-
-SDL_Texture* SliceCache::make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
-                              std::uint32_t tint) {
-    SDL_Texture* original = tex.sdl();
-    SDL_Texture* slice = newSlice(tex.opaque, w, h);
+    SDL_Texture* slice = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!slice) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, slice);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    // The pixels themselves, scaled with the original's filter and tinted: no blending.
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_GetTextureBlendMode(original, &mode);
-    SDL_GetTextureColorMod(original, &r, &g, &b);
-    SDL_GetTextureAlphaMod(original, &a);
-    SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(original, tint & 0xff, (tint >> 8) & 0xff, (tint >> 16) & 0xff);
-    SDL_SetTextureAlphaMod(original, 255);
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyEx(renderer_, original, &src, nullptr, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureBlendMode(original, mode);
-    SDL_SetTextureColorMod(original, r, g, b);
-    SDL_SetTextureAlphaMod(original, a);
+    plainCopy(renderer_, from, src, nullptr, tint, flip);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(slice, SDL_BLENDMODE_BLEND);
     return slice;

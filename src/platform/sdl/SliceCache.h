@@ -19,6 +19,7 @@ namespace plat {
 
 class SliceCache {
 public:
+    static constexpr std::uint32_t kWhiteTint = 0xffffff;
     explicit SliceCache(SDL_Renderer* renderer);
     ~SliceCache();
     SliceCache(const SliceCache&) = delete;
@@ -66,10 +67,8 @@ private:
         bool stateKnown = false;
         std::uint64_t lastFrame = 0;
     };
-    SDL_Texture* make(const Texture& tex, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
-                      std::uint32_t tint);
-    SDL_Texture* copy(SDL_Texture* from, bool opaque, int w, int h);
-    SDL_Texture* newSlice(bool opaque, int w, int h);
+    SDL_Texture* sliceOf(SDL_Texture* from, const SDL_Rect* src, bool opaque, int w, int h,
+                         std::uint32_t tint = kWhiteTint, SDL_RendererFlip flip = SDL_FLIP_NONE);
 
     // A key still waiting for its slice, drawn in this frame.
     bool waitedThisFrame(const Key& key);

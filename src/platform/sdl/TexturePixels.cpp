@@ -1,5 +1,7 @@
 #include "platform/sdl/TexturePixels.h"
 
+#include "platform/sdl/PlainCopy.h"
+
 #include <algorithm>
 
 namespace plat {
@@ -51,19 +53,8 @@ SurfacePtr TexturePixels::readBack(const Texture& tex) {
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, target);
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_GetTextureBlendMode(original, &mode);
-    SDL_GetTextureColorMod(original, &r, &g, &b);
-    SDL_GetTextureAlphaMod(original, &a);
-    SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(original, 255, 255, 255);
-    SDL_SetTextureAlphaMod(original, 255);
-    const bool copied = SDL_RenderCopy(renderer_, original, nullptr, nullptr) == 0 &&
+    const bool copied = plainCopy(renderer_, original, nullptr, nullptr) &&
                         SDL_RenderReadPixels(renderer_, nullptr, kFormat, out->pixels, out->pitch) == 0;
-    SDL_SetTextureBlendMode(original, mode);
-    SDL_SetTextureColorMod(original, r, g, b);
-    SDL_SetTextureAlphaMod(original, a);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_DestroyTexture(target);
     if (!copied) return nullptr;
