@@ -1,7 +1,9 @@
 #include "platform/sdl/FontCache.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 namespace plat {
 
@@ -10,6 +12,14 @@ namespace {
 bool isFile(const std::string& p) {
     std::error_code ec;
     return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+// The whole file, or nothing when it cannot be read.
+std::vector<unsigned char> readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) bytes.clear();
+    return bytes;
 }
 
 }  // namespace
@@ -73,7 +83,14 @@ TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
     auto key = std::make_pair(file, pixelSize);
     auto it = open_.find(key);
     if (it != open_.end()) return it->second.get();
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    // Read once and opened from memory at every size: FreeType reads glyphs
+    // from a file with a seek and a read each, from memory with none.
+    auto bytes = files_.find(file);
+    if (bytes == files_.end()) bytes = files_.emplace(file, readAll(file)).first;
+    TTF_Font* font = bytes->second.empty()
+                         ? TTF_OpenFont(file.c_str(), pixelSize)
+                         : TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size())),
+                                          1, pixelSize);
     if (!font) {
         if (reported_.insert(file).second) std::cerr << "cannot open font " << file << ": " << TTF_GetError() << "\n";
         return nullptr;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -33,6 +34,9 @@ private:
         void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
     };
     std::string assetDir_;
+    // Each font file's bytes, which its open fonts read: declared before
+    // them, so it outlives them.
+    std::map<std::string, std::vector<unsigned char>> files_;
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, Closer>> open_;
     std::map<std::string, std::string> resolved_;  // name -> file actually used
     std::set<std::string> reported_;
