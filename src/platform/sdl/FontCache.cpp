@@ -28,7 +28,10 @@ FontCache::FontCache(std::string assetDir) : assetDir_(std::move(assetDir)) {}
 
 FontCache::~FontCache() { closeAll(); }
 
-void FontCache::closeAll() { open_.clear(); }
+void FontCache::closeAll() {
+    last_ = nullptr;
+    open_.clear();
+}
 
 std::string FontCache::resolve(const std::string& name) const {
     if (name.empty()) return {};
@@ -64,6 +67,18 @@ bool FontCache::opens(const std::string& name) const {
 }
 
 TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
+    // Texts built one after another mostly ask for the font just asked for.
+    if (last_ && pixelSize == lastSize_ && name == lastName_) return last_;
+    TTF_Font* font = find(name, pixelSize);
+    if (font) {
+        last_ = font;
+        lastSize_ = pixelSize;
+        lastName_ = name;
+    }
+    return font;
+}
+
+TTF_Font* FontCache::find(const std::string& name, int pixelSize) {
     auto known = resolved_.find(name);
     if (known == resolved_.end()) {
         std::string file = resolve(name);

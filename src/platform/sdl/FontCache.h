@@ -29,6 +29,7 @@ public:
     void closeAll();
 
 private:
+    TTF_Font* find(const std::string& name, int pixelSize);
     std::string defaultFont() const;
     struct Closer {
         void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
@@ -40,6 +41,9 @@ private:
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, Closer>> open_;
     std::map<std::string, std::string> resolved_;  // name -> file actually used
     std::set<std::string> reported_;
+    TTF_Font* last_ = nullptr;  // the last font asked for, by name and size
+    std::string lastName_;
+    int lastSize_ = 0;
 };
 
 }  // namespace plat

@@ -9,9 +9,12 @@ namespace plat {
 
 // The glyphs' coverage spread by a disc of `radius` pixels (soft at its rim),
 // on a white surface `radius` larger on every side: the outline under a text.
-// Each output pixel is the largest coverage x weight over the disc's taps;
-// the loops run tap by tap over whole rows of a padded copy, so they need no
-// bounds checks and vectorise.
+// Each output pixel is the largest coverage x weight over the disc's taps.
+// The disc's full-weight part is, row by row, a run of pixels: its largest
+// coverage comes from each source row's running maximum over that run,
+// made once per run length. The few rim taps are weighed one by one. The
+// loops go over whole rows of padded copies, need no bounds checks and
+// vectorise.
 SurfacePtr spreadOutline(SDL_Surface* src, int radius) {
     SurfacePtr in(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!in) return nullptr;
@@ -21,8 +24,9 @@ SurfacePtr spreadOutline(SDL_Surface* src, int radius) {
 
     // Coverage with a margin of 2 x radius: output (x, y) reads padded
     // (x + radius + dx, y + radius + dy) for dx, dy in [-radius, radius].
-    const int pad = 2 * radius, stride = in->w + 2 * pad;
-    std::vector<std::uint8_t> cover(static_cast<std::size_t>(stride) * (in->h + 2 * pad), 0);
+    const int pad = 2 * radius, stride = in->w + 2 * pad, rows = in->h + 2 * pad;
+    const std::size_t plane = static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows);
+    std::vector<std::uint8_t> cover(plane, 0);
     for (int y = 0; y < in->h; ++y) {
         const auto* row = static_cast<const Uint32*>(in->pixels) + y * (in->pitch / 4);
         std::uint8_t* dst = cover.data() + (y + pad) * stride + pad;
@@ -30,20 +34,46 @@ SurfacePtr spreadOutline(SDL_Surface* src, int radius) {
     }
     struct Tap {
         int dx, dy;
-        std::uint16_t weight;  // 0..255
+        std::uint16_t weight;  // 1..254
     };
-    std::vector<Tap> taps;
+    std::vector<Tap> rim;
+    std::vector<int> run(static_cast<std::size_t>(2 * radius + 1), -1);  // full taps reach |dx| <= run, by dy
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
             float weight = std::clamp(radius + 1.0f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
             auto fixed = static_cast<std::uint16_t>(std::lround(weight * 255));
-            if (fixed > 0) taps.push_back({dx, dy, fixed});
+            if (fixed == 255) {
+                int& k = run[static_cast<std::size_t>(dy + radius)];
+                k = std::max(k, std::abs(dx));
+            } else if (fixed > 0) {
+                rim.push_back({dx, dy, fixed});
+            }
         }
 
+    // widest[k]: each padded row's largest coverage within k pixels either
+    // side, grown one pixel at a time from the coverage itself.
+    const int longest = *std::max_element(run.begin(), run.end());
+    std::vector<std::vector<std::uint8_t>> widest(static_cast<std::size_t>(std::max(longest, 0) + 1));
+    widest[0] = cover;
+    for (int k = 1; k <= longest; ++k) {
+        const std::vector<std::uint8_t>& prev = widest[static_cast<std::size_t>(k - 1)];
+        std::vector<std::uint8_t>& cur = widest[static_cast<std::size_t>(k)];
+        cur.assign(plane, 0);
+        for (std::size_t i = 1; i + 1 < plane; ++i) cur[i] = std::max({prev[i - 1], prev[i], prev[i + 1]});
+    }
+
+    std::vector<std::uint8_t> full(static_cast<std::size_t>(w));
     std::vector<std::uint16_t> acc(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
-        std::fill(acc.begin(), acc.end(), std::uint16_t{0});
-        for (const Tap& t : taps) {
+        std::fill(full.begin(), full.end(), std::uint8_t{0});
+        for (int dy = -radius; dy <= radius; ++dy) {
+            const int k = run[static_cast<std::size_t>(dy + radius)];
+            if (k < 0) continue;
+            const std::uint8_t* s = widest[static_cast<std::size_t>(k)].data() + (y + radius + dy) * stride + radius;
+            for (int x = 0; x < w; ++x) full[x] = std::max(full[x], s[x]);
+        }
+        for (int x = 0; x < w; ++x) acc[x] = static_cast<std::uint16_t>(full[x] * 255);
+        for (const Tap& t : rim) {
             const std::uint8_t* s = cover.data() + (y + radius + t.dy) * stride + radius + t.dx;
             const std::uint16_t weight = t.weight;
             for (int x = 0; x < w; ++x) acc[x] = std::max<std::uint16_t>(acc[x], std::uint16_t(s[x] * weight));

@@ -63,9 +63,20 @@ void SdlTextRasterizer::measure(Text& text) {
     if (text.wrapWidth() > 0 || s.empty() || s.find('\n') != std::string::npos) return rasterize(text);
     TTF_Font* font = fonts_.get(text.font(), pixelSize(text));
     if (!font || !registry_->alive() || cache_.find(keyOf(text))) return rasterize(text);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0 || w <= 0) return rasterize(text);
-    text.setMeasured(w / scale_, TTF_FontHeight(font) / scale_);
+    // A list repeats its labels ("BEST:" on every row): each is shaped once.
+    std::string key = text.font();
+    key += '\0';
+    key += std::to_string(pixelSize(text));
+    key += '\0';
+    key += s;
+    auto known = widths_.find(key);
+    if (known == widths_.end()) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0 || w <= 0) return rasterize(text);
+        if (widths_.size() >= kMaxWidths) widths_.clear();
+        known = widths_.emplace(std::move(key), w).first;
+    }
+    text.setMeasured(known->second / scale_, TTF_FontHeight(font) / scale_);
 }
 
 void SdlTextRasterizer::rasterize(Text& text) {
@@ -120,7 +131,10 @@ void SdlTextRasterizer::apply(Text& text, const TextRaster& raster) const {
 }
 
 void SdlTextRasterizer::setScale(double pixelsPerUnit) {
-    if (pixelsPerUnit != scale_) cache_.clear();
+    if (pixelsPerUnit != scale_) {
+        cache_.clear();
+        widths_.clear();
+    }
     scale_ = pixelsPerUnit;
 }
 

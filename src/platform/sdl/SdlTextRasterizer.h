@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/DisplayObject.h"
 #include "platform/sdl/FontCache.h"
@@ -44,6 +46,9 @@ private:
     int renders_ = 0;
     // Enough for a few screens' texts and a running clock's recent values.
     TextRasterCache cache_{8u << 20};
+    // Widths in pixels of lines measured, by font, pixel size and string.
+    static constexpr std::size_t kMaxWidths = 4096;
+    std::unordered_map<std::string, int> widths_;
 };
 
 }  // namespace plat
