@@ -38,9 +38,11 @@ void Text::setFontSize(double size) {
 }
 
 void Text::setHalo(Color color, double width) {
+    // The outline's colour is baked into its raster; its alpha is not.
+    const bool recoloured = color.r != haloColor_.r || color.g != haloColor_.g || color.b != haloColor_.b;
     haloColor_ = color;
     width = width > 0 ? width : 0;
-    if (width == haloWidth_) return;
+    if (width == haloWidth_ && !(recoloured && width > 0)) return;
     haloWidth_ = width;
     markDirty();
 }

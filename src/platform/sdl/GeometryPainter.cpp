@@ -449,7 +449,8 @@ SDL_Texture* GeometryPainter::useSlice(const Texture& tex, const SDL_Rect& src, 
 // fades with the text's groups but not with the text's own alpha, so a text
 // drawn translucent on purpose still stands on a full-strength outline.
 void GeometryPainter::drawHalo(const Text& t, const Affine& m, double alpha) {
-    SDL_Color col = vertexColor(t.haloColor(), alpha);
+    // Its colour is in its raster: only its alpha is applied here.
+    SDL_Color col = vertexColor(Color{1, 1, 1, t.haloColor().a}, alpha);
     if (col.a == 0) return;
     Bounds b = t.localBounds();
     const double p = t.haloPad;

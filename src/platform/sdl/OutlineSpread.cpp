@@ -8,14 +8,14 @@
 namespace plat {
 
 // The glyphs' coverage spread by a disc of `radius` pixels (soft at its rim),
-// on a white surface `radius` larger on every side: the outline under a text.
+// on a surface `radius` larger on every side: the outline under a text.
 // Each output pixel is the largest coverage x weight over the disc's taps.
 // The disc's full-weight part is, row by row, a run of pixels: its largest
 // coverage comes from each source row's running maximum over that run,
 // made once per run length. The few rim taps are weighed one by one. The
 // loops go over whole rows of padded copies, need no bounds checks and
 // vectorise.
-SurfacePtr spreadOutline(SDL_Surface* src, int radius) {
+SurfacePtr spreadOutline(SDL_Surface* src, int radius, Uint32 rgb) {
     SurfacePtr in(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!in) return nullptr;
     const int w = in->w + 2 * radius, h = in->h + 2 * radius;
@@ -79,7 +79,8 @@ SurfacePtr spreadOutline(SDL_Surface* src, int radius) {
             for (int x = 0; x < w; ++x) acc[x] = std::max<std::uint16_t>(acc[x], std::uint16_t(s[x] * weight));
         }
         auto* row = static_cast<Uint32*>(out->pixels) + y * (out->pitch / 4);
-        for (int x = 0; x < w; ++x) row[x] = (Uint32((acc[x] + 127) / 255) << 24) | 0xFFFFFFu;
+        rgb &= 0xFFFFFFu;
+        for (int x = 0; x < w; ++x) row[x] = (Uint32((acc[x] + 127) / 255) << 24) | rgb;
     }
     return out;
 }

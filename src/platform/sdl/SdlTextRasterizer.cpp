@@ -52,7 +52,13 @@ TextRasterKey SdlTextRasterizer::keyOf(const Text& text) const {
     const int wrapPx = wrap > 0 ? std::max(1, static_cast<int>(std::lround(wrap * scale_))) : 0;
     const int haloPx =
         text.haloWidth() > 0 ? std::max(1, static_cast<int>(std::lround(text.haloWidth() * scale_))) : 0;
-    return TextRasterKey{text.font(), text.text(), pixelSize(text), wrapPx, haloPx, text.align()};
+    std::uint32_t rgb = 0;
+    if (haloPx > 0) {
+        const Color& c = text.haloColor();
+        auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        rgb = byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+    }
+    return TextRasterKey{text.font(), text.text(), pixelSize(text), wrapPx, haloPx, text.align(), rgb};
 }
 
 // A single line's box is the font's height by the glyphs' advance, which
@@ -117,7 +123,7 @@ void SdlTextRasterizer::rasterize(Text& text) {
     raster.texture = adopt(raw, surface->w, surface->h);
     raster.width = surface->w / scale_;
     raster.height = surface->h / scale_;
-    if (haloPx > 0) makeHalo(raster, surface.get(), haloPx);
+    if (haloPx > 0) makeHalo(raster, surface.get(), haloPx, key.haloRgb);
     apply(text, raster);
     cache_.store(key, std::move(raster));
 }
@@ -146,8 +152,9 @@ std::shared_ptr<Texture> SdlTextRasterizer::adopt(SDL_Texture* raw, int w, int h
     return tex;
 }
 
-void SdlTextRasterizer::makeHalo(TextRaster& raster, SDL_Surface* glyphs, int radius) {
-    SurfacePtr halo = spreadOutline(glyphs, radius);
+// The outline in its colour, so it is drawn untinted: as it is, at 1:1.
+void SdlTextRasterizer::makeHalo(TextRaster& raster, SDL_Surface* glyphs, int radius, std::uint32_t rgb) {
+    SurfacePtr halo = spreadOutline(glyphs, radius, rgb);
     if (!halo) return;
     SDL_Texture* raw = SDL_CreateTextureFromSurface(renderer_, halo.get());
     if (!raw) return;

@@ -11,6 +11,7 @@ std::size_t TextRasterCache::KeyHash::operator()(const TextRasterKey& k) const {
     mix(static_cast<std::size_t>(k.pixelSize));
     mix(static_cast<std::size_t>(k.wrapPixels));
     mix(static_cast<std::size_t>(k.haloPixels));
+    mix(static_cast<std::size_t>(k.haloRgb));
     mix(static_cast<std::size_t>(k.align));
     return h;
 }

@@ -6,6 +6,7 @@
 // with the Text objects that use them; past the byte limit the least
 // recently used go first.
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ struct TextRasterKey {
     std::string font, text;
     int pixelSize = 0, wrapPixels = 0, haloPixels = 0;
     TextAlign align = TextAlign::Left;
+    std::uint32_t haloRgb = 0;  // the outline's colour, baked into its raster
     bool operator==(const TextRasterKey&) const = default;
 };
 
