@@ -316,4 +316,12 @@ TEST(Text, OnlyAChangedStringMarksTheRasterDirty) {
     EXPECT_FALSE(t.dirty());
     t.setText("ABD");
     EXPECT_TRUE(t.dirty());
+
+    // The outline's colour is in the raster, its alpha is not.
+    t.setHalo({0, 0, 0, 1}, 2);
+    t.setRaster(nullptr, 10, 5);
+    t.setHalo({0, 0, 0, 0.5f}, 2);
+    EXPECT_FALSE(t.dirty());
+    t.setHalo({1, 0, 0, 0.5f}, 2);
+    EXPECT_TRUE(t.dirty());
 }

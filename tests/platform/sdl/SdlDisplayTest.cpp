@@ -379,6 +379,38 @@ TEST_F(SdlDisplayTest, ALineIsMeasuredWithoutRenderingAndOutOfSightWaits) {
     }
 }
 
+// An outline is drawn in its colour and alpha, whichever it was made in.
+TEST_F(SdlDisplayTest, AnOutlineTakesItsColourAndAlpha) {
+    rect(display->stage(), 240, 400, 480, 800, {1, 1, 1, 1});
+    TextOptions opts;
+    opts.text = "I";
+    opts.fontSize = 60;
+    opts.x = 240;
+    opts.y = 100;
+    auto t = display->newText(display->stage(), opts);
+    t->fill = {1, 1, 1, 0};  // the outline alone
+    auto darkest = [&] {
+        display->render();
+        const Bounds b = t->contentBounds();
+        Color best{1, 1, 1, 1};
+        for (int y = static_cast<int>(b.yMin); y < b.yMax; ++y)
+            for (int x = static_cast<int>(b.xMin); x < b.xMax; ++x) {
+                const Color c = display->readPixel(x, y);
+                if (c.g + c.b < best.g + best.b) best = c;
+            }
+        return best;
+    };
+    t->setHalo({1, 0, 0, 1}, 4);
+    const Color red = darkest();
+    EXPECT_NEAR(red.r, 1, 0.02);
+    EXPECT_NEAR(red.g, 0, 0.02);
+    t->setHalo({0, 0, 1, 0.5f}, 4);  // another colour, half strong, over white
+    const Color blue = darkest();
+    EXPECT_NEAR(blue.r, 0.5, 0.02);
+    EXPECT_NEAR(blue.g, 0.5, 0.02);
+    EXPECT_NEAR(blue.b, 1, 0.02);
+}
+
 TEST_F(SdlDisplayTest, WrappedTextKeepsItsBoxAndAlignment) {
     TextOptions opts;
     opts.text = "RIGHT";
