@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 namespace plat {
 
@@ -16,9 +15,12 @@ bool isFile(const std::string& p) {
 
 // The whole file, or nothing when it cannot be read.
 std::vector<unsigned char> readAll(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) bytes.clear();
+    if (ec || !in || size == 0 || size > (64u << 20)) return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return {};
     return bytes;
 }
 
@@ -29,7 +31,7 @@ FontCache::FontCache(std::string assetDir) : assetDir_(std::move(assetDir)) {}
 FontCache::~FontCache() { closeAll(); }
 
 void FontCache::closeAll() {
-    last_ = nullptr;
+    asked_.clear();
     open_.clear();
 }
 
@@ -67,14 +69,11 @@ bool FontCache::opens(const std::string& name) const {
 }
 
 TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
-    // Texts built one after another mostly ask for the font just asked for.
-    if (last_ && pixelSize == lastSize_ && name == lastName_) return last_;
+    // A screen asks for a handful of fonts and sizes, over and over.
+    for (const Asked& a : asked_)
+        if (a.size == pixelSize && a.name == name) return a.font;
     TTF_Font* font = find(name, pixelSize);
-    if (font) {
-        last_ = font;
-        lastSize_ = pixelSize;
-        lastName_ = name;
-    }
+    if (font) asked_.push_back({name, pixelSize, font});
     return font;
 }
 

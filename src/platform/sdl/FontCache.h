@@ -41,9 +41,12 @@ private:
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, Closer>> open_;
     std::map<std::string, std::string> resolved_;  // name -> file actually used
     std::set<std::string> reported_;
-    TTF_Font* last_ = nullptr;  // the last font asked for, by name and size
-    std::string lastName_;
-    int lastSize_ = 0;
+    struct Asked {
+        std::string name;
+        int size;
+        TTF_Font* font;
+    };
+    std::vector<Asked> asked_;  // fonts asked for, by name and size
 };
 
 }  // namespace plat

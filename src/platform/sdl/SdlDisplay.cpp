@@ -230,6 +230,12 @@ std::shared_ptr<Texture> SdlDisplay::wrapSurface(SDL_Surface* surface) {
 
 std::shared_ptr<Texture> SdlDisplay::loadTexture(const std::string& file) {
     std::string path = assetPath(file);
+    // The game's own images do not change while it runs: a screen of many
+    // rows finds each in the cache without asking the disk.
+    if (!std::filesystem::path(file).is_absolute()) {
+        auto cached = textures_.find(path);
+        if (cached != textures_.end()) return cached->second.texture;
+    }
     std::error_code ec;
     auto modified = std::filesystem::last_write_time(path, ec);
     std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
