@@ -95,6 +95,14 @@ protected:
         r->fill = c;
         return r;
     }
+    Ref<Text> text(const std::string& s, double size, double x = 240, double y = 100) {
+        TextOptions opts;
+        opts.text = s;
+        opts.fontSize = size;
+        opts.x = x;
+        opts.y = y;
+        return display->newText(display->stage(), opts);
+    }
     ScratchDir dir;
     std::unique_ptr<SdlDisplay> display;
 };
@@ -255,12 +263,7 @@ TEST_F(SdlDisplayTest, RewrittenImageFileIsLoadedAgain) {
 }
 
 TEST_F(SdlDisplayTest, TextDrawsAndIsRasterisedOnlyWhenItChanges) {
-    TextOptions opts;
-    opts.text = "HELLO";
-    opts.x = 240;
-    opts.y = 100;
-    opts.fontSize = 40;
-    auto t = display->newText(display->stage(), opts);
+    auto t = text("HELLO", 40);
     ASSERT_TRUE(t);
     EXPECT_GT(t->width(), 60);
     EXPECT_GT(t->height(), 30);
@@ -295,13 +298,8 @@ TEST_F(SdlDisplayTest, TextDrawsAndIsRasterisedOnlyWhenItChanges) {
 }
 
 TEST_F(SdlDisplayTest, TextsThatShowTheSameThingShareOneRaster) {
-    auto make = [&](const std::string& text, double size, double halo) {
-        TextOptions opts;
-        opts.text = text;
-        opts.x = 240;
-        opts.y = 100;
-        opts.fontSize = size;
-        auto t = display->newText(display->stage(), opts);
+    auto make = [&](const std::string& s, double size, double halo) {
+        auto t = text(s, size);
         if (halo > 0) t->setHalo({0, 0, 0, 1}, halo);
         display->render();  // rasterised when first drawn
         return t;
@@ -356,12 +354,7 @@ TEST_F(SdlDisplayTest, ALineIsMeasuredWithoutRenderingAndOutOfSightWaits) {
     } lines[] = {{"HELLO", 40}, {"fj WAVY; Ta", 23}, {"trailing  ", 18}, {"12 moves", 15}, {"ÉTÉ ÖL", 31}};
     for (const auto& line : lines) {
         SCOPED_TRACE(line.text);
-        TextOptions opts;
-        opts.text = line.text;
-        opts.fontSize = line.size;
-        opts.x = 240;
-        opts.y = 2000;  // below the screen
-        auto t = display->newText(display->stage(), opts);
+        auto t = text(line.text, line.size, 240, 2000);  // below the screen
         t->setHalo({0, 0, 0, 1}, 2.5);
         const int renders = display->textRenders();
         const double w = t->width(), h = t->height();
@@ -382,12 +375,7 @@ TEST_F(SdlDisplayTest, ALineIsMeasuredWithoutRenderingAndOutOfSightWaits) {
 // An outline is drawn in its colour and alpha, whichever it was made in.
 TEST_F(SdlDisplayTest, AnOutlineTakesItsColourAndAlpha) {
     rect(display->stage(), 240, 400, 480, 800, {1, 1, 1, 1});
-    TextOptions opts;
-    opts.text = "I";
-    opts.fontSize = 60;
-    opts.x = 240;
-    opts.y = 100;
-    auto t = display->newText(display->stage(), opts);
+    auto t = text("I", 60);
     t->fill = {1, 1, 1, 0};  // the outline alone
     auto darkest = [&] {
         display->render();
