@@ -136,6 +136,13 @@ void GeometryPainter::drawNode(DisplayObject& o, const Affine& parentToTarget, d
     }
 }
 
+SDL_Rect GeometryPainter::drawnArea() const { return clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_}; }
+
+bool GeometryPainter::reachesDrawnArea(double x0, double y0, double x1, double y1) const {
+    const SDL_Rect area = drawnArea();
+    return x1 >= area.x && y1 >= area.y && x0 <= area.x + area.w && y0 <= area.y + area.h;
+}
+
 // Whether o's box, grown by pad units on every side, lies wholly outside
 // the clip rectangle (or the target) under m.
 bool GeometryPainter::outsideDrawnArea(const DisplayObject& o, const Affine& m, double pad) const {
@@ -145,9 +152,8 @@ bool GeometryPainter::outsideDrawnArea(const DisplayObject& o, const Affine& m, 
     m.apply(b.xMax + pad, b.yMin - pad, xs[1], ys[1]);
     m.apply(b.xMax + pad, b.yMax + pad, xs[2], ys[2]);
     m.apply(b.xMin - pad, b.yMax + pad, xs[3], ys[3]);
-    const SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
-    return *std::max_element(xs, xs + 4) < area.x || *std::min_element(xs, xs + 4) > area.x + area.w ||
-           *std::max_element(ys, ys + 4) < area.y || *std::min_element(ys, ys + 4) > area.y + area.h;
+    return !reachesDrawnArea(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+                             *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
 }
 
 void GeometryPainter::drawChildren(Group& g, const Affine& m, double alpha) {
@@ -283,7 +289,7 @@ bool GeometryPainter::drawPicturesInto(PixelView dst, const SDL_Rect& clip, Grou
 // one copy; as drawn one by one, since adding does not depend on the order.
 void GeometryPainter::drawAdditiveGroup(Group& g, const Affine& m, double alpha) {
     const PixelView layer = additive_.begin(renderer_, targetW_, targetH_);
-    const SDL_Rect clip = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
+    const SDL_Rect clip = drawnArea();
     const bool drawn = layer.data && drawPicturesInto(layer, clip, g, m, alpha, &additive_);
     // Reading a picture's pixels back resets the clip rectangle.
     SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
@@ -302,7 +308,7 @@ void GeometryPainter::drawContainer(Container& c, const Affine& m, double alpha)
     int y0 = static_cast<int>(std::lround(*std::min_element(ys, ys + 4)));
     int x1 = static_cast<int>(std::lround(*std::max_element(xs, xs + 4)));
     int y1 = static_cast<int>(std::lround(*std::max_element(ys, ys + 4)));
-    SDL_Rect outer = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
+    SDL_Rect outer = drawnArea();
     SDL_Rect mine{x0, y0, x1 - x0, y1 - y0};
     SDL_Rect inter;
     if (!SDL_IntersectRect(&outer, &mine, &inter)) return;  // nothing of it is visible
@@ -354,8 +360,7 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
 bool GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh) {
     float x0, y0, x1, y1;
     vertexBounds(x0, y0, x1, y1);
-    const SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
-    if (x1 < area.x || y1 < area.y || x0 > area.x + area.w || y0 > area.y + area.h) {
+    if (!reachesDrawnArea(x0, y0, x1, y1)) {
         // Out of sight: no slice is made for it, nothing is drawn.
         verts_.clear();
         indices_.clear();
@@ -549,8 +554,8 @@ void GeometryPainter::flush(SDL_Texture* texture, bool additive) {
     // Skip geometry that lies wholly off the target (or outside the clip).
     float x0, y0, x1, y1;
     vertexBounds(x0, y0, x1, y1);
-    SDL_Rect area = clipOn_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
-    bool visible = x1 >= area.x && y1 >= area.y && x0 <= area.x + area.w && y0 <= area.y + area.h;
+    const SDL_Rect area = drawnArea();
+    bool visible = reachesDrawnArea(x0, y0, x1, y1);
     // An upright quad (its texture running along the screen's axes) is drawn
     // as a copy, which the renderer clips safely. Everything else that
     // reaches past the area is cut to it, whatever its angle: the software

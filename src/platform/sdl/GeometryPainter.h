@@ -39,6 +39,9 @@ public:
 private:
     void drawNode(DisplayObject& obj, const Affine& parentToTarget, double parentAlpha, bool ignoreVisibility);
     void drawChildren(Group& g, const Affine& m, double alpha);
+    // The clip rectangle, or the whole target when there is none.
+    SDL_Rect drawnArea() const;
+    bool reachesDrawnArea(double x0, double y0, double x1, double y1) const;
     bool outsideDrawnArea(const DisplayObject& o, const Affine& m, double pad) const;
     void drawContainer(Container& c, const Affine& m, double alpha);
     void drawReduced(Group& g, const Affine& m, double alpha);
