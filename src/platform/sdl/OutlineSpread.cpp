@@ -12,9 +12,9 @@ namespace plat {
 // Each output pixel is the largest coverage x weight over the disc's taps.
 // The disc's full-weight part is, row by row, a run of pixels: its largest
 // coverage comes from each source row's running maximum over that run,
-// made once per run length. The few rim taps are weighed one by one. The
-// loops go over whole rows of padded copies, need no bounds checks and
-// vectorise.
+// made once per run length. The rim's taps of one weight are weighed
+// together. The loops go over whole rows of padded copies, need no bounds
+// checks and vectorise.
 SurfacePtr spreadOutline(SDL_Surface* src, int radius, Uint32 rgb) {
     SurfacePtr in(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!in) return nullptr;
@@ -32,11 +32,16 @@ SurfacePtr spreadOutline(SDL_Surface* src, int radius, Uint32 rgb) {
         std::uint8_t* dst = cover.data() + (y + pad) * stride + pad;
         for (int x = 0; x < in->w; ++x) dst[x] = static_cast<std::uint8_t>(row[x] >> 24);
     }
+    // The rim's taps in groups of one weight (1..254): the group's largest
+    // coverage is found first, then weighed once.
     struct Tap {
         int dx, dy;
-        std::uint16_t weight;  // 1..254
     };
-    std::vector<Tap> rim;
+    struct Ring {
+        std::uint16_t weight;
+        std::vector<Tap> taps;
+    };
+    std::vector<Ring> rim;
     std::vector<int> run(static_cast<std::size_t>(2 * radius + 1), -1);  // full taps reach |dx| <= run, by dy
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
@@ -46,7 +51,9 @@ SurfacePtr spreadOutline(SDL_Surface* src, int radius, Uint32 rgb) {
                 int& k = run[static_cast<std::size_t>(dy + radius)];
                 k = std::max(k, std::abs(dx));
             } else if (fixed > 0) {
-                rim.push_back({dx, dy, fixed});
+                auto ring = std::find_if(rim.begin(), rim.end(), [&](const Ring& r) { return r.weight == fixed; });
+                if (ring == rim.end()) ring = rim.insert(rim.end(), Ring{fixed, {}});
+                ring->taps.push_back({dx, dy});
             }
         }
 
@@ -62,7 +69,7 @@ SurfacePtr spreadOutline(SDL_Surface* src, int radius, Uint32 rgb) {
         for (std::size_t i = 1; i + 1 < plane; ++i) cur[i] = std::max({prev[i - 1], prev[i], prev[i + 1]});
     }
 
-    std::vector<std::uint8_t> full(static_cast<std::size_t>(w));
+    std::vector<std::uint8_t> full(static_cast<std::size_t>(w)), most(static_cast<std::size_t>(w));
     std::vector<std::uint16_t> acc(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
         std::fill(full.begin(), full.end(), std::uint8_t{0});
@@ -73,10 +80,14 @@ SurfacePtr spreadOutline(SDL_Surface* src, int radius, Uint32 rgb) {
             for (int x = 0; x < w; ++x) full[x] = std::max(full[x], s[x]);
         }
         for (int x = 0; x < w; ++x) acc[x] = static_cast<std::uint16_t>(full[x] * 255);
-        for (const Tap& t : rim) {
-            const std::uint8_t* s = cover.data() + (y + radius + t.dy) * stride + radius + t.dx;
-            const std::uint16_t weight = t.weight;
-            for (int x = 0; x < w; ++x) acc[x] = std::max<std::uint16_t>(acc[x], std::uint16_t(s[x] * weight));
+        for (const Ring& ring : rim) {
+            std::fill(most.begin(), most.end(), std::uint8_t{0});
+            for (const Tap& t : ring.taps) {
+                const std::uint8_t* s = cover.data() + (y + radius + t.dy) * stride + radius + t.dx;
+                for (int x = 0; x < w; ++x) most[x] = std::max(most[x], s[x]);
+            }
+            const std::uint16_t weight = ring.weight;
+            for (int x = 0; x < w; ++x) acc[x] = std::max<std::uint16_t>(acc[x], std::uint16_t(most[x] * weight));
         }
         auto* row = static_cast<Uint32*>(out->pixels) + y * (out->pitch / 4);
         rgb &= 0xFFFFFFu;
