@@ -60,13 +60,15 @@ SurfacePtr spreadOutline(SDL_Surface* src, int radius, Uint32 rgb) {
     // widest[k]: each padded row's largest coverage within k pixels either
     // side, grown one pixel at a time from the coverage itself.
     const int longest = *std::max_element(run.begin(), run.end());
-    std::vector<std::vector<std::uint8_t>> widest(static_cast<std::size_t>(std::max(longest, 0) + 1));
-    widest[0] = cover;
-    for (int k = 1; k <= longest; ++k) {
-        const std::vector<std::uint8_t>& prev = widest[static_cast<std::size_t>(k - 1)];
-        std::vector<std::uint8_t>& cur = widest[static_cast<std::size_t>(k)];
+    const std::size_t runs = static_cast<std::size_t>(std::max(longest, 0));
+    std::vector<std::vector<std::uint8_t>> grown(runs);  // k = 1 .. longest
+    std::vector<const std::uint8_t*> widest(runs + 1, cover.data());
+    for (std::size_t k = 1; k <= runs; ++k) {
+        const std::uint8_t* prev = widest[k - 1];
+        std::vector<std::uint8_t>& cur = grown[k - 1];
         cur.assign(plane, 0);
         for (std::size_t i = 1; i + 1 < plane; ++i) cur[i] = std::max({prev[i - 1], prev[i], prev[i + 1]});
+        widest[k] = cur.data();
     }
 
     std::vector<std::uint8_t> full(static_cast<std::size_t>(w)), most(static_cast<std::size_t>(w));
@@ -76,7 +78,7 @@ SurfacePtr spreadOutline(SDL_Surface* src, int radius, Uint32 rgb) {
         for (int dy = -radius; dy <= radius; ++dy) {
             const int k = run[static_cast<std::size_t>(dy + radius)];
             if (k < 0) continue;
-            const std::uint8_t* s = widest[static_cast<std::size_t>(k)].data() + (y + radius + dy) * stride + radius;
+            const std::uint8_t* s = widest[static_cast<std::size_t>(k)] + (y + radius + dy) * stride + radius;
             for (int x = 0; x < w; ++x) full[x] = std::max(full[x], s[x]);
         }
         for (int x = 0; x < w; ++x) acc[x] = static_cast<std::uint16_t>(full[x] * 255);

@@ -230,12 +230,10 @@ std::shared_ptr<Texture> SdlDisplay::wrapSurface(SDL_Surface* surface) {
 
 std::shared_ptr<Texture> SdlDisplay::loadTexture(const std::string& file) {
     std::string path = assetPath(file);
+    auto it = textures_.find(path);
     // The game's own images do not change while it runs: a screen of many
     // rows finds each in the cache without asking the disk.
-    if (!std::filesystem::path(file).is_absolute()) {
-        auto cached = textures_.find(path);
-        if (cached != textures_.end()) return cached->second.texture;
-    }
+    if (it != textures_.end() && !std::filesystem::path(file).is_absolute()) return it->second.texture;
     std::error_code ec;
     auto modified = std::filesystem::last_write_time(path, ec);
     std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
@@ -245,7 +243,6 @@ std::shared_ptr<Texture> SdlDisplay::loadTexture(const std::string& file) {
     }
     // The cache is keyed by path but checked against the file's time and size,
     // so a file rewritten at run time (the end-of-game capture) is reloaded.
-    auto it = textures_.find(path);
     if (it != textures_.end() && it->second.modified == modified && it->second.size == size) {
         return it->second.texture;
     }

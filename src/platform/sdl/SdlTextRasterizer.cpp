@@ -68,7 +68,7 @@ void SdlTextRasterizer::measure(Text& text) {
     const std::string& s = text.text();
     if (text.wrapWidth() > 0 || s.empty() || s.find('\n') != std::string::npos) return rasterize(text);
     TTF_Font* font = fonts_.get(text.font(), pixelSize(text));
-    if (!font || !registry_->alive() || cache_.find(keyOf(text))) return rasterize(text);
+    if (!font) return rasterize(text);
     // A list repeats its labels ("BEST:" on every row): each is shaped once.
     std::string key = text.font();
     key += '\0';

@@ -2,7 +2,6 @@
 
 #include "platform/sdl/PlainCopy.h"
 
-
 namespace plat {
 
 namespace {
