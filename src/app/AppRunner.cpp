@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kQuitSaveLimitMs = 5000;
+
 // Headless: run until the script is done and at least `frames` frames have run.
 void runHeadless(plat::Engine& engine, const plat::Script* script, long long frames) {
     const auto target = static_cast<std::uint64_t>(frames > 0 ? frames : 1);
@@ -85,12 +87,17 @@ int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buil
         else runWindow(engine, cl.frames);
         engine.requestQuit();  // sends the exit event when nothing else did
         engine.setInputSource(nullptr);
+        // The last saves go before the game does, if the disk answers in time.
+        if (!engine.finishSaves(kQuitSaveLimitMs))
+            std::fprintf(stderr, "vellora: quitting with saves not written: the disk did not finish them in %d s\n",
+                         kQuitSaveLimitMs / 1000);
         if (script && !script->error().empty()) {
             std::fprintf(stderr, "%s\n", script->error().c_str());
             return 1;
         }
         // Each was reported when it happened; a headless run is a check, so
         // it must not pass as a success.
+        if (cl.engine.headless && engine.saves().failures() > 0) return 1;  // told when it happened
         if (cl.engine.headless && engine.unhandledErrors() > 0) {
             std::fprintf(stderr, "vellora: %d unhandled error(s) during the run\n", engine.unhandledErrors());
             return 1;

@@ -11,6 +11,7 @@
 #include "core/PauseManager.h"
 #include "core/Screen.h"
 #include "core/ScreenMetrics.h"
+#include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "game/Implementation.h"
@@ -42,6 +43,9 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(
     createServices();
     // VER->hasAnalytics is false in this build: no analytics plug-in (FB) is loaded.
     registerHandlers();
+    engine_.setSaveFailureListener([](const std::string& why) {
+        if (USR) USR->saveFailed(why);
+    });
     ErrorReporting = std::make_unique<class ErrorReporting>(engine_.events(), engine_.http(), engine_.device());
     createGameModules();
     registerScenes(*storyboard);
@@ -52,6 +56,9 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(
 
 Startup::~Startup() {
     engine_.native().setAlertLook({});
+    // The last saves and their failures are told while the services are there.
+    engine_.finishSaves(5000);
+    engine_.setSaveFailureListener({});
     unregisterHandlers();
     releaseServices();
 }

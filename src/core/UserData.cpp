@@ -4,6 +4,8 @@
 #include <ctime>
 #include <limits>
 
+#include "core/SaveNotice.h"
+#include "core/UserMerge.h"
 #include "core/Utility.h"
 #include "platform/Engine.h"
 
@@ -33,6 +35,12 @@ UserRecord UserData::makeDefaults(const std::vector<std::string>& layoutKeys) {
 void UserData::createDefaults(UserRecord defaults) { defaults_ = std::move(defaults); }
 
 void UserData::init() { data = defaults_; }
+
+void UserData::setBase(const UserRecord& record) {
+    auto fresh = std::make_shared<SaveState>();
+    fresh->base = record;
+    saveState_ = std::move(fresh);  // a save still queued keeps the state it was given
+}
 
 void UserData::init(const nlohmann::json& values) {
     UserRecord record = UserRecord::fromJson(values, defaults_);
@@ -65,26 +73,76 @@ bool UserData::load() {
     StoredCopy file = readCopy(filePath());
     if (!file.record) {
         init();
+        setBase(*data);
         return false;
     }
     data = std::move(*file.record);
+    setBase(*data);
     return true;
 }
 
+namespace {
+
+// One save, run by the writer: settings.bin as it is now, with this copy's
+// changes since its last save folded in.
+std::string saveMerged(plat::Files& files, const std::string& path, const std::string& backup,
+                       const std::string& name, const UserRecord& mine, const UserRecord& defaults,
+                       UserRecord& base) {
+    std::string error;
+    const bool ok = files.update(
+        path, UserRecord::kMaxFileBytes,
+        [&](const plat::ReadResult& read) {
+            UserRecord current = base;  // a damaged file: this copy's record is written whole
+            if (read.status == plat::ReadStatus::Missing) current = defaults;
+            if (read.status == plat::ReadStatus::Failed)
+                return plat::FileChange::fail(name + " cannot be read (" + read.reason + ")");
+            if (read.status == plat::ReadStatus::Ok)
+                if (std::optional<UserRecord> stored = UserRecord::decode(read.text, defaults)) current = *stored;
+            const UserRecord merged = usermerge::merge(current, base, mine, defaults);
+            try {
+                return plat::FileChange::write(
+                    merged.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            } catch (const std::exception& e) {
+                return plat::FileChange::fail(e.what());
+            }
+        },
+        backup, &error);
+    if (!ok) return error.rfind(name, 0) == 0 ? error : name + " cannot be written (" + error + ")";
+    base = mine;
+    return {};
+}
+
+}  // namespace
+
 bool UserData::save() {
     if (!data) init();
-    if (!files_ || savingHeld_) return false;
-    std::string text;
-    try {
-        text = data->toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    } catch (const std::exception&) {
+    if (!files_) return false;
+    if (savingHeld_) {
+        saveFailed(filename + " cannot be read, so it is not written over");
         return false;
     }
-    if (!files_->writeKeepingPrevious(filePath(), text, backupPath())) {
-        trace("could not write " + filename);
-        return false;
+    plat::Engine* e = plat::engine();
+    auto job = [files = files_, path = filePath(), backup = backupPath(), name = filename, mine = *data,
+                defaults = defaults_, state = saveState_] {
+        return saveMerged(*files, path, backup, name, mine, defaults, state->base);
+    };
+    // Where the engine is not the one these files belong to (a test's own
+    // store), the save runs at once.
+    if (e && &e->files() == files_) {
+        e->saves().submit("settings", std::move(job), true);
+        return true;
     }
-    return true;
+    const std::string failure = job();
+    if (!failure.empty()) trace(failure);
+    return failure.empty();
+}
+
+void UserData::saveFailed(const std::string& why) {
+    if (failureTold_) return;
+    failureTold_ = true;
+    const std::string line = "Progress can't be saved: " + why;
+    trace(line);
+    showSaveNotice(line);
 }
 
 void UserData::wipe() {
@@ -149,6 +207,11 @@ void UserData::recordStats(PlayData& p) {
     if (!data) return;
     addOne(data->overCount);
     p.isBestScore = p.isBestMoves = p.isBestTime = false;
+    if (!p.gameId.empty()) {
+        std::vector<std::string>& names = data->recordedGames;
+        names.push_back(p.gameId);
+        if (names.size() > UserRecord::kRecentGames) names.erase(names.begin());
+    }
     if (!p.didFinish) return;
 
     StatsRecord& r = data->stats[p.layout];
@@ -174,6 +237,14 @@ void UserData::recordStats(PlayData& p) {
     }
 }
 
+bool UserData::recordFound(PlayData& p) {
+    if (!data || p.gameId.empty()) return false;
+    const std::vector<std::string>& names = data->recordedGames;
+    if (std::find(names.begin(), names.end(), p.gameId) != names.end()) return false;
+    recordStats(p);
+    return true;
+}
+
 void UserData::applyBackgroundTint(plat::DisplayObject& image) const {
     static const std::array<double, 3> kDefaultTint = UserRecord{}.backgroundTint;
     const std::array<double, 3>& tint = data ? data->backgroundTint : kDefaultTint;
@@ -185,11 +256,14 @@ void UserData::applyBackgroundTint(plat::DisplayObject& image) const {
 bool UserData::loadAtStartUp(const std::string& layout) {
     init();
     if (files_ && files_->documentsShared())
-        trace("another copy of the game uses this data folder: saves take turns and the last one wins");
+        trace("another copy of the game uses this data folder: each save adds this copy's changes to the file");
     StoredCopy file = readCopy(filePath());
     bool loaded = true;
     if (file.record) data = std::move(*file.record);
     else loaded = recover(file);
+    // Changes from here on are this copy's, to be added to the file.
+    // A damaged file was moved aside: the whole record is this copy's.
+    setBase(file.record ? *data : defaults_);
     if (!layout.empty()) data->layout = layout;
     incLaunchCount();
     integrityCheck();
@@ -197,17 +271,22 @@ bool UserData::loadAtStartUp(const std::string& layout) {
     return loaded;
 }
 
-// settings.bin was missing, damaged or unreadable. A damaged file is kept
-// aside, never written over; one that may be readable later (permission,
-// I/O) stays where it is and this run saves nothing.
+// settings.bin was missing, damaged or unreadable. A missing file gives the
+// defaults (deleting it starts afresh; the backup stays beside it until the
+// next save). A damaged file is kept aside, never written over, and the
+// backup loaded when it is good; a damaged backup is kept aside too. A file
+// that may be readable later (permission, I/O) stays where it is and this
+// run saves nothing.
 bool UserData::recover(const StoredCopy& file) {
+    init();
+    if (file.status == plat::ReadStatus::Missing) return false;
     std::string line;
     if (file.status == plat::ReadStatus::Failed) {
         savingHeld_ = true;
         line = filename + " cannot be read (" + file.reason + "); it is left as it is and this run saves nothing; ";
-    } else if (file.status != plat::ReadStatus::Missing) {
+    } else {
         line = filename + " is damaged (" + file.reason + "); ";
-        if (std::optional<std::string> aside = keepAside()) {
+        if (std::optional<std::string> aside = keepAside(filePath(), filename)) {
             line += "kept as " + *aside + "; ";
         } else {
             savingHeld_ = true;
@@ -217,28 +296,30 @@ bool UserData::recover(const StoredCopy& file) {
     StoredCopy backup = readCopy(backupPath());
     if (backup.record) {
         data = std::move(*backup.record);
-        trace(line + (file.status == plat::ReadStatus::Missing ? filename + " is missing; " : "") +
-              "loaded the backup " + filename + ".bak");
+        trace(line + "loaded the backup " + filename + ".bak");
         return true;
     }
-    init();
-    if (!line.empty()) trace(line + "starting from the defaults");
+    if (backup.status != plat::ReadStatus::Missing && backup.status != plat::ReadStatus::Failed) {
+        if (std::optional<std::string> aside = keepAside(backupPath(), filename + ".bak"))
+            line += "the backup is damaged too (" + backup.reason + ") and kept as " + *aside + "; ";
+    }
+    trace(line + "starting from the defaults");
     return false;
 }
 
-// Moves the damaged file to settings.bin.damaged-YYYYMMDD-HHMMSS (a number
-// after it when that name is taken).
-std::optional<std::string> UserData::keepAside() {
+// Moves a damaged file to NAME.damaged-YYYYMMDD-HHMMSS (a number after it
+// when that name is taken).
+std::optional<std::string> UserData::keepAside(const std::string& path, const std::string& name) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = filename + ".damaged-" + stamp;
-    for (int n = 1; n <= 9; ++n) {
-        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-        const std::string aside = files_->path(name, plat::BaseDir::Documents);
-        if (files_->moveAside(filePath(), aside)) return name;
+    const std::string base = name + ".damaged-" + stamp;
+    for (int n = 1; n <= 100; ++n) {
+        const std::string asideName = n == 1 ? base : base + "-" + std::to_string(n);
+        const std::string aside = files_->path(asideName, plat::BaseDir::Documents);
+        if (files_->moveAside(path, aside)) return asideName;
         // Only a taken name is worth another try.
         if (files_->readStored(aside, 0).status == plat::ReadStatus::Missing) return std::nullopt;
     }

@@ -39,10 +39,18 @@ public:
     // object: the defaults and false. Only a regular file of at most
     // UserRecord::kMaxFileBytes is read.
     bool load();
-    // Writes settings.bin whole (the old file stays until the new one is
-    // complete) and keeps the file it replaces as the backup. False when it
-    // cannot be written or saving is held (below); `data` is kept either way.
+    // Queues a save of settings.bin on the engine's writer: under the
+    // file's lock, what this copy changed since its last save is applied to
+    // the file as it is now (another copy may have saved meanwhile), the
+    // result written whole (the old file stays until the new one is
+    // complete) and the file it replaces kept as the backup. False when
+    // nothing can be saved (no files, or saving is held, below); a save
+    // that fails later is told through saveFailed(). `data` is kept either way.
     bool save();
+    // A save failed: the first time in a run the console has one line and
+    // the screen a short notice.
+    void saveFailed(const std::string& why);
+    bool saveFailureTold() const { return failureTold_; }
     // Deletes settings.bin and its backup.
     void wipe();
     std::string filePath() const;
@@ -79,6 +87,10 @@ public:
     // given, becomes the chosen board before the save. Returns whether
     // stored data (the file or its backup) was loaded.
     bool loadAtStartUp(const std::string& layout = {});
+    // Counts a finished game found on file at start-up, unless it was
+    // recorded already (its name is among the recorded games). The caller
+    // saves. True when it was counted.
+    bool recordFound(PlayData& playData);
 
     bool isKnownLayout(const std::string& key) const;
 
@@ -95,13 +107,22 @@ private:
     StoredCopy readCopy(const std::string& path) const;
     // Start-up without a good settings.bin: the backup or the defaults.
     bool recover(const StoredCopy& file);
-    std::optional<std::string> keepAside();
+    std::optional<std::string> keepAside(const std::string& path, const std::string& name);
     void repairLayout(UserRecord& record) const;
     static void trace(const std::string& message);
+
+    // What the writer needs between saves: the record as this copy last
+    // saved it (or read it), the base of its next changes.
+    struct SaveState {
+        UserRecord base;
+    };
+    void setBase(const UserRecord& record);
 
     plat::Files* files_;
     UserRecord defaults_;
     bool savingHeld_ = false;
+    bool failureTold_ = false;
+    std::shared_ptr<SaveState> saveState_ = std::make_shared<SaveState>();
 };
 
 extern std::unique_ptr<UserData> USR;

@@ -109,6 +109,12 @@ UserRecord UserRecord::fromJson(const json& s, const UserRecord& d) {
     r.wantPractice = toBool(member(s, "wantPractice"), d.wantPractice);
     r.achieves = toInts(member(s, "achieves"), d.achieves);
     r.stats = toStatsTable(member(s, "stats"), d.stats);
+    if (const json* names = member(s, "recordedGames"); names && names->is_array()) {
+        for (const json& n : *names)
+            if (n.is_string() && n.get_ref<const std::string&>().size() <= 64) r.recordedGames.push_back(n.get<std::string>());
+        if (r.recordedGames.size() > kRecentGames)
+            r.recordedGames.erase(r.recordedGames.begin(), r.recordedGames.end() - kRecentGames);
+    }
     r.keepInRange(d);
     return r;
 }
@@ -178,5 +184,6 @@ ordered_json UserRecord::toJson() const {
     j["wantPractice"] = wantPractice;
     j["achieves"] = achieves;
     j["stats"] = statsToJson(stats);
+    j["recordedGames"] = recordedGames;
     return j;
 }

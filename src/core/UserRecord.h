@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,10 @@ struct UserRecord {
     bool wantPractice = false;  // the solver's aids during play; such games set no records
     std::array<int, 10> achieves{};
     StatsTable stats;  // one record per board of the catalogue
+    // The names of the last games recorded, so that a finished game found
+    // in game.bin at start-up is counted only when it is not yet.
+    std::vector<std::string> recordedGames;
+    static constexpr std::size_t kRecentGames = 16;
 
     // What a stored value may be, applied to everything loaded: counts and
     // statistics are never negative, best stars lie in 0..3 and tint factors

@@ -133,9 +133,11 @@ void Implementation::build(GameScene& scene, const SavedGame* saved) {
         if (USR && USR->data) USR->data->layout = saved->layout;
     }
     reset();
+    gameId_ = saved && !saved->id.empty() ? saved->id : SavedGame::newId();
     const UserRecord* u = userData();
     practice_ = saved ? saved->practice : (u && u->wantPractice);
     playData->practice = practice_;
+    playData->gameId = gameId_;
     scene_ = &scene;
     parts_ = std::make_unique<Parts>();
     parts_->actors = ActorList::create();
@@ -150,6 +152,7 @@ void Implementation::build(GameScene& scene, const SavedGame* saved) {
 void Implementation::reset() {
     frameCount_ = 0;
     resumed_ = false;
+    exited_ = false;
     gameBegun_ = false;
     awaitingResume_ = false;
     gameOver_ = false;
@@ -366,8 +369,9 @@ plat::Files* engineFiles() {
 }
 }  // namespace
 
-std::optional<SavedGame> Implementation::savedGame() const {
-    if (!scene_ || !board_ || !playData || !gameBegun_ || gameOver_ || board_->startHole() == 0) return std::nullopt;
+std::optional<SavedGame> Implementation::savedGame(bool finished) const {
+    if (!scene_ || !board_ || !playData || !gameBegun_ || (gameOver_ && !finished) || board_->startHole() == 0)
+        return std::nullopt;
     SavedGame g;
     g.layout = playData->layout;
     g.startHole = board_->startHole();
@@ -377,6 +381,7 @@ std::optional<SavedGame> Implementation::savedGame() const {
     g.ticks = playData->ticks;
     g.undoValid = board_->canUndo();
     g.practice = practice_;
+    g.id = gameId_;
     return g;
 }
 
@@ -433,7 +438,11 @@ void Implementation::over() {
         playData->startHole = board_->startHole();
     }
     playData->didFinish = true;
-    discardSavedGame();
+    // The finished game stays on file until its result is saved (record()
+    // removes it after the save), so a start after a kill in between
+    // counts it.
+    if (plat::Files* files = engineFiles())
+        if (std::optional<SavedGame> g = savedGame(true)) g->save(*files);
     const GameResult result = resultFor(playData->score);
     updateStatus(true);
     awardStars(result.stars);
@@ -456,9 +465,13 @@ void Implementation::record() {
         USR->save();
     }
     playData->hasBeenRecorded = true;
+    discardSavedGame();  // queued after the result's save
 }
 
-void Implementation::exiting() { record(); }
+void Implementation::exiting() {
+    if (scene_) exited_ = true;
+    record();
+}
 
 // ---- counters and undo ----
 

@@ -100,9 +100,12 @@ public:
     void saveProgress();
     // Removes the file: the game was left, finished or replaced.
     void discardSavedGame();
-    // The game as it would be stored; nullopt while there is nothing to keep.
-    std::optional<SavedGame> savedGame() const;
+    // The game as it would be stored; nullopt while there is nothing to
+    // keep (`finished`: a game that is over is kept too).
+    std::optional<SavedGame> savedGame(bool finished = false) const;
     bool isResumed() const { return resumed_; }
+    // A game is being played or left: its scene has not been exited yet.
+    bool holdsGame() const { return scene_ && !exited_; }
 
     // --- called by the board ---------------------------------------------
     void setStatusText(const std::string& text) override;
@@ -198,6 +201,8 @@ private:
     int ticksSinceGameOver_ = 0;
     bool overlayShown_ = false;
     bool resumed_ = false;  // the game came back from its file
+    bool exited_ = false;   // the play scene was left
+    std::string gameId_;    // the game's name on file and in the recorded games
     bool practice_ = false;
     std::unique_ptr<OutlookWorker> outlook_;
     std::optional<int> outlookBest_;      // the answer for the board as it stands

@@ -11,6 +11,9 @@
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "game/BoardLayouts.h"
+#include "game/Implementation.h"
+#include "game/SavedGame.h"
+#include "platform/Engine.h"
 
 std::unique_ptr<class Preloader> Preloader;
 
@@ -46,6 +49,32 @@ void Preloader::userData() const {
     if (!USR) return;
     USR->createDefaults(UserData::makeDefaults(catalogueKeys()));
     USR->loadAtStartUp(startBoard);
+    countFinishedGame();
+}
+
+// A run ended (a kill, a crash) between a game's last jump and the save of
+// its result: the finished game is still in game.bin. Its result is counted
+// unless the statistics have it already, then the file goes.
+void Preloader::countFinishedGame() {
+    plat::Engine* e = plat::engine();
+    if (!e || !USR) return;
+    std::optional<SavedGame> g = SavedGame::peek(e->files());
+    if (!g || !g->isFinished()) return;
+    PlayData p;
+    p.layout = g->layout;
+    p.score = g->pegsLeft();
+    p.moves = g->moves;
+    p.ticks = g->ticks;
+    p.stars = Implementation::resultFor(p.score).stars;
+    p.startHole = g->startHole;
+    p.didFinish = true;
+    p.practice = g->practice;
+    p.gameId = g->id.empty() ? SavedGame::newId() : g->id;
+    if (USR->recordFound(p)) {
+        if (UTL) UTL->trace("USR", "counted the finished game found in " + std::string(SavedGame::FILENAME));
+        USR->save();
+    }
+    SavedGame::discard(e->files(), true);
 }
 
 void Preloader::audio() {

@@ -22,6 +22,7 @@ public:
 private:
     static void coreFirstHalf();
     void userData() const;
+    static void countFinishedGame();
     static void audio();
     static void images();
     static void coreSecondHalf();

@@ -98,6 +98,7 @@ struct Engine::Impl {
           timers(clock, events.guard()),
           audio(createMixer(!o.headless, assetDir)),
           files(resolveDataDir(o), assetDir),
+          saves(o.saveThread),
           http(events.guard()),
           native(*display, events.guard(), o.headless, files.path("drafts", BaseDir::Documents)),
           random(o.seed ? *o.seed : clockSeed()),
@@ -111,6 +112,8 @@ struct Engine::Impl {
     TimerQueue timers;
     std::unique_ptr<Audio> audio;
     FilesBackend files;
+    SaveWriter saves;  // goes before the files it writes
+    std::function<void(const std::string&)> saveFailed;
     HttpBackend http;
     DesktopNative native;
     Random random;
@@ -185,6 +188,20 @@ Native& Engine::native() { return impl_->native; }
 Http& Engine::http() { return impl_->http; }
 Random& Engine::random() { return impl_->random; }
 const DeviceInfo& Engine::device() const { return impl_->device; }
+SaveWriter& Engine::saves() { return impl_->saves; }
+void Engine::setSaveFailureListener(std::function<void(const std::string&)> fn) { impl_->saveFailed = std::move(fn); }
+
+bool Engine::finishSaves(int limitMs) {
+    const bool done = impl_->saves.drain(std::chrono::milliseconds(limitMs));
+    deliverSaveFailures();
+    return done;
+}
+
+void Engine::deliverSaveFailures() {
+    Impl& m = *impl_;
+    for (const std::string& failure : m.saves.takeFailures())
+        if (m.saveFailed) m.events.guard().run("save", [&] { m.saveFailed(failure); });
+}
 
 double Engine::getTimer() const { return impl_->clock.now(); }
 std::uint64_t Engine::frameCount() const { return impl_->frame; }
@@ -214,6 +231,7 @@ void Engine::step() {
     if (!m.audio->hasDevice()) m.audio->render(m.audioScratch.data(), static_cast<int>(m.audioScratch.size()));
     m.audio->dispatchCompletions();
     m.http.dispatchCompletions();
+    deliverSaveFailures();
     // 6. drawing
     if (options_.headless && !options_.drawEveryFrame) {
         m.display->skipRender();

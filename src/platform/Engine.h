@@ -8,7 +8,7 @@
 //   2. timers that are due
 //   3. per-frame listeners
 //   4. transitions, then sprite animation
-//   5. audio and HTTP completions
+//   5. audio and HTTP completions, failed saves
 //   6. drawing
 #include <cstdint>
 #include <functional>
@@ -25,6 +25,7 @@
 #include "platform/Http.h"
 #include "platform/Native.h"
 #include "platform/Random.h"
+#include "platform/SaveWriter.h"
 #include "platform/Transitions.h"
 
 namespace plat {
@@ -44,6 +45,9 @@ struct EngineOptions {
     // Headless runs: false draws a frame only when the screen is read (a
     // pixel, a capture, a screenshot), which keeps long scripted runs cheap.
     bool drawEveryFrame = true;
+    // Saves run on a writer thread; false runs each where it is asked for
+    // (tests that read the files at once).
+    bool saveThread = true;
 };
 
 class Engine {
@@ -64,6 +68,13 @@ public:
     Http& http();
     Random& random();
     const DeviceInfo& device() const;
+    // The writer that saves go through (see SaveWriter).
+    SaveWriter& saves();
+    // Called on the frame thread, in step 5, with each save that failed.
+    void setSaveFailureListener(std::function<void(const std::string&)> fn);
+    // Waits for the saves still queued, at most `limitMs`, and hands the
+    // failures not yet told to the listener. False when saves were left.
+    bool finishSaves(int limitMs);
 
     // Milliseconds since start: the real clock in window runs, the virtual
     // clock (exactly 1000/30 ms per frame) in headless runs.
@@ -85,6 +96,7 @@ public:
 
 private:
     struct Impl;
+    void deliverSaveFailures();
     EngineOptions options_;
     std::unique_ptr<Impl> impl_;
 };

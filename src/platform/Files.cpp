@@ -34,4 +34,17 @@ bool Files::moveAside(const std::string& fullPath, const std::string& newPath) {
     return text && write(newPath, *text) && remove(fullPath);
 }
 
+bool Files::update(const std::string& fullPath, std::size_t maxBytes,
+                   const std::function<FileChange(const ReadResult&)>& change, const std::string& previousPath,
+                   std::string* error) {
+    const FileChange c = change(readStored(fullPath, maxBytes));
+    bool ok = c.error.empty();
+    if (ok && c.kind == FileChange::Kind::Write)
+        ok = previousPath.empty() ? write(fullPath, c.text) : writeKeepingPrevious(fullPath, c.text, previousPath);
+    else if (ok && c.kind == FileChange::Kind::Remove)
+        ok = remove(fullPath) || !exists(fullPath);
+    if (!ok && error) *error = c.error.empty() ? "cannot be written" : c.error;
+    return ok;
+}
+
 }  // namespace plat

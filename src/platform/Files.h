@@ -2,6 +2,7 @@
 // Files in the per-user documents directory and the temporary directory,
 // read and written whole.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,17 @@ struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::string text;    // the contents when Ok
     std::string reason;  // what went wrong otherwise, for the console
+};
+
+// What an update makes of a stored file (see Files::update).
+struct FileChange {
+    enum class Kind { Keep, Write, Remove } kind = Kind::Keep;
+    std::string text;    // the new contents for Write
+    std::string error;   // Keep because of a fault: the update fails with this
+    static FileChange keep() { return {}; }
+    static FileChange write(std::string text) { return {Kind::Write, std::move(text), {}}; }
+    static FileChange remove() { return {Kind::Remove, {}, {}}; }
+    static FileChange fail(std::string why) { return {Kind::Keep, {}, std::move(why)}; }
 };
 
 class Files {
@@ -49,8 +61,23 @@ public:
     // fails.
     virtual bool moveAside(const std::string& fullPath, const std::string& newPath);
     // Whether another running copy of the game uses the same documents
-    // directory (their saves then take turns; the last one wins).
+    // directory (their saves then take turns and are merged).
     virtual bool documentsShared() const { return false; }
+
+    // Reads a stored file and replaces or removes it as `change` decides
+    // from what it read, under the file's lock where the back end has one,
+    // so that no other copy's save comes between the read and the write.
+    // `maxBytes` as for readStored; a written file keeps the one it replaces
+    // as previousPath when that is not empty. False with `error` set when
+    // the change failed or could not be made.
+    virtual bool update(const std::string& fullPath, std::size_t maxBytes,
+                        const std::function<FileChange(const ReadResult&)>& change, const std::string& previousPath,
+                        std::string* error);
+    // This running copy's name among the copies on the documents directory,
+    // and whether the copy of a name is still running. Back ends where only
+    // one copy can run name none, and no other copy runs.
+    virtual std::string copyId() const { return {}; }
+    virtual bool copyRunning(const std::string& id) const { return !id.empty() && id == copyId(); }
 };
 
 }  // namespace plat

@@ -42,6 +42,7 @@ void Play::createGame(const SceneEvent& event) {
     plat::Engine* e = plat::engine();
     if (resume && e) {
         if (std::optional<SavedGame> saved = SavedGame::load(e->files())) {
+            SavedGame::claim(e->files(), saved->id);
             Game->create(*this, *saved);
             return;
         }

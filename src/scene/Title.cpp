@@ -6,6 +6,7 @@
 #include "core/Screen.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/Implementation.h"
 #include "game/SavedGame.h"
 #include "platform/Engine.h"
 #include "scene/ScreenBackground.h"
@@ -72,11 +73,17 @@ void Title::createButtons(plat::Group& parent) {
     createContinueButton(parent);
 }
 
-// Only a file that holds a game that can go on offers it; any other file is
-// removed by the load.
+// Only a file that holds a game that can go on, and that this copy may take,
+// offers it; a file that holds no game is removed by the load. A game that
+// is being left (the title is built before the play scene exits) is not
+// offered: leaving it records and removes it. An offered game is taken over
+// at once, so that no other copy offers it too.
 void Title::createContinueButton(plat::Group& parent) {
     plat::Engine* e = plat::engine();
-    if (!e || !GUI || !SavedGame::load(e->files())) return;
+    if (!e || !GUI || (Game && Game->holdsGame())) return;
+    const std::optional<SavedGame> kept = SavedGame::load(e->files());
+    if (!kept) return;
+    SavedGame::claim(e->files(), kept->id);
     const ScreenSize s = screenSize();
     continueText_ = GUI->newShadowText(parent, s.centerX, PLAY_Y_FRACTION * s.height + CONTINUE_BELOW_PLAY,
                                        CONTINUE_TEXT, GameUI::uiFontName, CONTINUE_SIZE, plat::TextAlign::Center,

@@ -47,6 +47,7 @@ protected:
         options.seed = 3;
         options.simulator = simulator;
         options.dataDir = files_.path("docs", plat::BaseDir::Documents);
+        options.saveThread = false;
         engine_ = std::make_unique<plat::Engine>(options);
         game_ = std::make_unique<Startup>(*engine_);
     }

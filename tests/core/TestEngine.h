@@ -15,6 +15,7 @@ inline plat::EngineOptions headlessOptions(const TestFiles& files, std::uint64_t
     options.seed = seed;
     options.drawEveryFrame = drawEveryFrame;
     options.dataDir = files.path("docs", plat::BaseDir::Documents);
+    options.saveThread = false;  // the tests read what was saved at once
     return options;
 }
 

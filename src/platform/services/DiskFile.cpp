@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -51,36 +52,16 @@ const char* kindOf(mode_t mode) {
     return "a device";
 }
 
-// The advisory lock that makes saves of one file take turns across
-// processes; released when it goes out of scope.
+// The lock of a save made without one of its own caller's.
 class SaveLock {
 public:
-    explicit SaveLock(const std::string& target) {
-        const std::string lockPath = target + ".lock";
-        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd_ < 0) {
-            // No folder: the save itself fails and says so.
-            if (errno != ENOENT) std::fprintf(stderr, "saving %s without its lock: %s\n", target.c_str(), std::strerror(errno));
-            return;
-        }
-        const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
-                std::fprintf(stderr, "saving %s without its lock: %s\n", target.c_str(),
-                             errno == EWOULDBLOCK ? "another copy holds it too long" : std::strerror(errno));
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    explicit SaveLock(const std::string& target) : lock_(target, kLockPatience) {
+        if (!lock_.held() && !lock_.why().empty())
+            std::fprintf(stderr, "saving %s without its lock: %s\n", target.c_str(), lock_.why().c_str());
     }
-    ~SaveLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    SaveLock(const SaveLock&) = delete;
-    SaveLock& operator=(const SaveLock&) = delete;
 
 private:
-    int fd_ = -1;
+    FileLock lock_;
 };
 
 std::string uniqueTempName(const std::string& target) {
@@ -177,6 +158,34 @@ bool keepPrevious(const std::string& path, const std::string& keep, std::string*
 
 }  // namespace
 
+FileLock::FileLock(const std::string& target, std::chrono::milliseconds patience) {
+    const std::string lockPath = target + ".lock";
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        // No folder: the save itself fails and says why.
+        if (errno != ENOENT && errno != ENOTDIR) why_ = reasonOf(errno);
+        return;
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            why_ = reasonOf(errno);
+            return;
+        }
+        if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() >= giveUp) {
+            busy_ = true;
+            why_ = "another copy holds it too long";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    held_ = true;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
 ReadResult readRegularFile(const std::string& path, std::size_t maxBytes) {
     ReadResult r;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -229,7 +238,8 @@ ReadResult readRegularFile(const std::string& path, std::size_t maxBytes) {
 
 bool replaceFile(const std::string& path, std::string_view data, const ReplaceOptions& options, std::string* error) {
     const std::string dir = dirOf(path);
-    SaveLock lock(path);
+    std::optional<SaveLock> lock;
+    if (!options.locked) lock.emplace(path);
     removeLeftovers(dir, baseOf(path), options.keepPreviousAs.empty() ? "" : baseOf(options.keepPreviousAs));
 
     std::string temp;

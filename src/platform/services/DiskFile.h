@@ -1,6 +1,7 @@
 #pragma once
 // Reading and replacing one file on a local disk safely, for any file the
 // game keeps between runs (settings, a game in progress).
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,6 +17,30 @@ ReadResult readRegularFile(const std::string& path, std::size_t maxBytes);
 struct ReplaceOptions {
     // When not empty, the file being replaced stays under this name.
     std::string keepPreviousAs;
+    // The caller holds the file's lock (a FileLock) already.
+    bool locked = false;
+};
+
+// The advisory lock on path + ".lock" that makes saves of one file take
+// turns across processes, held while the object lives. It waits at most
+// `patience` for another holder; after that the caller goes on without it.
+class FileLock {
+public:
+    FileLock(const std::string& target, std::chrono::milliseconds patience);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return held_; }
+    // Another process held it longer than the patience.
+    bool busy() const { return busy_; }
+    // Why it is not held, when it is not.
+    const std::string& why() const { return why_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false, busy_ = false;
+    std::string why_;
 };
 
 // Replaces `path` with `data` so that a reader, a crash or a kill at any

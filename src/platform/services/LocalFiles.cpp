@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -97,8 +98,32 @@ ReadResult LocalFiles::readStored(const std::string& fullPath, std::size_t maxBy
 bool LocalFiles::moveAside(const std::string& fullPath, const std::string& newPath) {
     std::string error;
     if (moveFileAside(fullPath, newPath, &error)) return true;
-    std::fprintf(stderr, "cannot move %s aside: %s\n", fullPath.c_str(), error.c_str());
+    // A taken name is the caller's to answer (it tries another).
+    if (error != std::strerror(EEXIST))
+        std::fprintf(stderr, "cannot move %s aside: %s\n", fullPath.c_str(), error.c_str());
     return false;
+}
+
+bool LocalFiles::update(const std::string& fullPath, std::size_t maxBytes,
+                        const std::function<FileChange(const ReadResult&)>& change, const std::string& previousPath,
+                        std::string* error) {
+    using std::chrono::milliseconds;
+    const bool overdue = lockOverdue_.load();
+    FileLock lock(fullPath, overdue ? milliseconds(20) : milliseconds(250));
+    if (lock.busy() && !lockOverdue_.exchange(true))
+        std::fprintf(stderr, "saving %s without its lock from now on: another copy holds it too long\n",
+                     fullPath.c_str());
+    const FileChange c = change(readRegularFile(fullPath, maxBytes));
+    std::string why = c.error;
+    if (why.empty() && c.kind == FileChange::Kind::Write)
+        replaceFile(fullPath, c.text, {.keepPreviousAs = previousPath, .locked = true}, &why);
+    if (why.empty() && c.kind == FileChange::Kind::Remove) {
+        std::error_code ec;
+        fs::remove(fullPath, ec);
+        if (ec) why = ec.message();
+    }
+    if (!why.empty() && error) *error = why;
+    return why.empty();
 }
 
 bool LocalFiles::exists(const std::string& fullPath) const {

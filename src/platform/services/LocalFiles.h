@@ -3,6 +3,7 @@
 // directory for this run (removed at exit) and the asset directory. Writes
 // go through DiskFile's safe replace; the documents directory is claimed
 // for as long as this object lives.
+#include <atomic>
 #include <string>
 
 #include "platform/Files.h"
@@ -29,6 +30,14 @@ public:
                               const std::string& previousPath) override;
     bool moveAside(const std::string& fullPath, const std::string& newPath) override;
     bool documentsShared() const override { return claim_.shared(); }
+    // Under the file's lock: a copy that holds it too long is waited for
+    // once (a quarter of a second), then briefly, and the save goes on
+    // without it; the console says so once.
+    bool update(const std::string& fullPath, std::size_t maxBytes,
+                const std::function<FileChange(const ReadResult&)>& change, const std::string& previousPath,
+                std::string* error) override;
+    std::string copyId() const override { return claim_.id(); }
+    bool copyRunning(const std::string& id) const override { return claim_.running(id); }
 
     const std::string& documentsDir() const { return documents_; }
     const std::string& temporaryDir() const { return temporary_; }
@@ -38,6 +47,7 @@ private:
 
     std::string documents_, temporary_, resources_;
     FolderClaim claim_;
+    std::atomic<bool> lockOverdue_{false};
 };
 
 }  // namespace plat

@@ -31,4 +31,20 @@ bool WebFiles::moveAside(const std::string& fullPath, const std::string& newPath
     return ok;
 }
 
+bool WebFiles::update(const std::string& fullPath, std::size_t maxBytes,
+                      const std::function<FileChange(const ReadResult&)>& change, const std::string& previousPath,
+                      std::string* error) {
+    bool changed = false;
+    bool ok = LocalFiles::update(
+        fullPath, maxBytes,
+        [&](const ReadResult& read) {
+            FileChange c = change(read);
+            changed = c.kind != FileChange::Kind::Keep;
+            return c;
+        },
+        previousPath, error);
+    if (ok && changed) flushDocuments();
+    return ok;
+}
+
 }  // namespace plat

@@ -16,6 +16,9 @@ public:
     bool writeKeepingPrevious(const std::string& fullPath, const std::string& data,
                               const std::string& previousPath) override;
     bool moveAside(const std::string& fullPath, const std::string& newPath) override;
+    bool update(const std::string& fullPath, std::size_t maxBytes,
+                const std::function<FileChange(const ReadResult&)>& change, const std::string& previousPath,
+                std::string* error) override;
 };
 
 // Asks the page to copy the documents folder to IndexedDB (queued when a copy
