@@ -87,18 +87,20 @@ namespace {
 // changes since its last save folded in.
 std::string saveMerged(plat::Files& files, const std::string& path, const std::string& backup,
                        const std::string& name, const UserRecord& mine, const UserRecord& defaults,
-                       UserRecord& base) {
+                       std::optional<UserRecord>& base) {
     std::string error;
     const bool ok = files.update(
         path, UserRecord::kMaxFileBytes,
         [&](const plat::ReadResult& read) {
-            UserRecord current = base;  // a damaged file: this copy's record is written whole
-            if (read.status == plat::ReadStatus::Missing) current = defaults;
             if (read.status == plat::ReadStatus::Failed)
                 return plat::FileChange::fail(name + " cannot be read (" + read.reason + ")");
+            // A damaged file: this copy's record is written whole.
+            const UserRecord& from = base ? *base : mine;
+            UserRecord current = from;
+            if (read.status == plat::ReadStatus::Missing) current = defaults;
             if (read.status == plat::ReadStatus::Ok)
                 if (std::optional<UserRecord> stored = UserRecord::decode(read.text, defaults)) current = *stored;
-            const UserRecord merged = usermerge::merge(current, base, mine, defaults);
+            const UserRecord merged = base ? usermerge::merge(current, *base, mine, defaults) : mine;
             try {
                 return plat::FileChange::write(
                     merged.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
@@ -207,12 +209,12 @@ void UserData::recordStats(PlayData& p) {
     if (!data) return;
     addOne(data->overCount);
     p.isBestScore = p.isBestMoves = p.isBestTime = false;
+    if (!p.didFinish) return;
     if (!p.gameId.empty()) {
         std::vector<std::string>& names = data->recordedGames;
         names.push_back(p.gameId);
         if (names.size() > UserRecord::kRecentGames) names.erase(names.begin());
     }
-    if (!p.didFinish) return;
 
     StatsRecord& r = data->stats[p.layout];
     addOne(r.games);

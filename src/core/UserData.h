@@ -112,9 +112,10 @@ private:
     static void trace(const std::string& message);
 
     // What the writer needs between saves: the record as this copy last
-    // saved it (or read it), the base of its next changes.
+    // saved it (or read it), the base of its next changes. A store that
+    // never read the file writes its record whole.
     struct SaveState {
-        UserRecord base;
+        std::optional<UserRecord> base;
     };
     void setBase(const UserRecord& record);
 

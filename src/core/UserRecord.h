@@ -43,7 +43,7 @@ struct UserRecord {
     bool wantPractice = false;  // the solver's aids during play; such games set no records
     std::array<int, 10> achieves{};
     StatsTable stats;  // one record per board of the catalogue
-    // The names of the last games recorded, so that a finished game found
+    // The names of the last finished games recorded, so that a finished game found
     // in game.bin at start-up is counted only when it is not yet.
     std::vector<std::string> recordedGames;
     static constexpr std::size_t kRecentGames = 16;

@@ -465,7 +465,10 @@ void Implementation::record() {
         USR->save();
     }
     playData->hasBeenRecorded = true;
-    discardSavedGame();  // queued after the result's save
+    // A finished game goes once its result is saved (queued after it); a
+    // game left unfinished goes with its scene's exit, and stays when the
+    // app is closed mid-game.
+    if (playData->didFinish) discardSavedGame();
 }
 
 void Implementation::exiting() {

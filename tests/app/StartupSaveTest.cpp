@@ -36,8 +36,8 @@ TEST_F(StartupSaveTest, ASecondCopyOnTheDataFolderSaysSo) {
     stop();
     plat::FolderClaim first(dir);  // a copy that is running already
     startToTitle({});
-    EXPECT_NE(console().find("#KWBN# USR another copy of the game uses this data folder: saves take turns and the "
-                             "last one wins"),
+    EXPECT_NE(console().find("#KWBN# USR another copy of the game uses this data folder: each save adds this copy's "
+                             "changes to the file"),
               std::string::npos);
 }
 

@@ -1,5 +1,5 @@
-// settings.bin between processes: two copies saving at once while a third
-// reads, and saves cut short by a real kill -9 at random moments.
+// settings.bin between processes: two copies saving at once (every change
+// of both kept) while a third reads, and saves cut short by a real kill -9 at random moments.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -39,7 +39,7 @@ bool rightShape(const json& j) {
         "gdprConsent",  "hasRated",      "rateApp",       "wantMusic",        "wantSound",           "wantOnline",
         "hasSeenHelp",  "lastSpinTime",  "layout",        "scrolly",          "starthole",           "backgroundTint",
         "backgroundTintIndex", "darkTheme", "pegSet", "wantDrawHelp", "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",
-        "wantPractice", "achieves",      "stats"};
+        "wantPractice", "achieves",      "stats",     "recordedGames"};
     if (!j.is_object() || j.size() != keys.size()) return false;
     for (const std::string& k : keys)
         if (!j.contains(k)) return false;
@@ -87,10 +87,10 @@ TEST_F(StorageRaceTest, TwoCopiesSavingNeverShowAReaderAHalfFile) {
     pid_t writers[2];
     for (int w = 0; w < 2; ++w) {
         writers[w] = spawn([w, kSaves](UserData& usr) {
-            usr.init();
+            usr.load();
             usr.data->playCount = w;  // which copy wrote it
             for (int i = 1; i <= kSaves; ++i) {
-                usr.data->playCountPersist = i;
+                usr.incPlayCount();
                 if (!usr.save()) return 1;
             }
             return 0;
@@ -117,7 +117,8 @@ TEST_F(StorageRaceTest, TwoCopiesSavingNeverShowAReaderAHalfFile) {
     EXPECT_EQ(bad, 0);
     const json last = readPlain(file);
     ASSERT_TRUE(rightShape(last));
-    EXPECT_EQ(last["playCountPersist"], kSaves);  // the last complete save wins
+    // Each save added its copy's one more to what the other had saved.
+    EXPECT_EQ(last["playCountPersist"], 2 * kSaves);
 }
 
 // VELLORA_KILL_ROUNDS=N makes it a soak (scripts/soak-storage.sh).

@@ -144,10 +144,14 @@ TEST_F(StorageTest, ADamagedFileIsKeptAsideAndTheBackupOrTheDefaultsTakeItsPlace
     }
 }
 
-TEST_F(StorageTest, TheBackupStandsInForAMissingFile) {
+// Deleting settings.bin starts afresh: the defaults, and the backup stays
+// beside the new file.
+TEST_F(StorageTest, AMissingFileGivesTheDefaultsAndTheBackupStays) {
     put("settings.bin.bak", settingsWith(5));
-    EXPECT_EQ(startUp()->data->launchCount, 6);
-    EXPECT_EQ(console(), "#KWBN# USR settings.bin is missing; loaded the backup settings.bin.bak\n");
+    EXPECT_EQ(startUp()->data->launchCount, 1);
+    EXPECT_EQ(console(), "");
+    EXPECT_EQ(json::parse(get("settings.bin"))["launchCount"], 1);
+    EXPECT_EQ(get("settings.bin.bak"), settingsWith(5));
     // A first start: no file, no backup, nothing to say.
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -163,7 +167,9 @@ TEST_F(StorageTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     auto usr = startUp();
     EXPECT_EQ(usr->data->launchCount, 30);  // the backup, counted
     EXPECT_EQ(console(), "#KWBN# USR settings.bin cannot be read (Input/output error); it is left as it is and "
-                         "this run saves nothing; loaded the backup settings.bin.bak\n");
+                         "this run saves nothing; loaded the backup settings.bin.bak\n"
+                         "#KWBN# USR Progress can't be saved: settings.bin cannot be read, so it is not written "
+                         "over\n");
     EXPECT_TRUE(usr->isSavingHeld());
     usr->data->wantMusic = false;
     EXPECT_FALSE(usr->save());
@@ -179,8 +185,8 @@ TEST_F(StorageTest, ASecondCopyOnTheFolderIsToldSo) {
     UserData second(&again);
     second.createDefaults(UserData::makeDefaults(kBoards));
     second.loadAtStartUp();
-    EXPECT_EQ(console(), "#KWBN# USR another copy of the game uses this data folder: saves take turns and the last "
-                         "one wins\n");
+    EXPECT_EQ(console(), "#KWBN# USR another copy of the game uses this data folder: each save adds this copy's "
+                         "changes to the file\n");
     EXPECT_EQ(second.data->launchCount, 2);
 }
 

@@ -151,10 +151,6 @@ TEST_F(ResumeTitleTest, ContinueOpensTheStoredGame) {
 }
 
 TEST_F(ResumeTitleTest, AFileThatCannotGoOnGivesThePlainTitleAndIsRemoved) {
-    SavedGame finished = *SavedGame::fromJson(playable());
-    finished.history = kWin;
-    finished.positions = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
-    finished.moves = 8;
     SavedGame elsewhere = *SavedGame::fromJson(playable());
     elsewhere.layout = "nosuchboard20";
     SavedGame wrongPegs = *SavedGame::fromJson(playable());
@@ -166,7 +162,6 @@ TEST_F(ResumeTitleTest, AFileThatCannotGoOnGivesThePlainTitleAndIsRemoved) {
         {"too large", std::string(70 * 1024, ' ') + playable()},
         {"foreign", foreign},
         {"no such board", elsewhere.toJson()},
-        {"a finished game", finished.toJson()},
         {"positions that the jumps do not give", wrongPegs.toJson()},
     };
     for (const auto& [why, text] : cases) {
@@ -182,6 +177,28 @@ TEST_F(ResumeTitleTest, AFileThatCannotGoOnGivesThePlainTitleAndIsRemoved) {
         EXPECT_EQ(out.find(line), out.rfind(line)) << "one trace line";
         stop();
     }
+}
+
+// A finished game on file is what a run stopped before its result was
+// saved leaves: the start counts it and removes the file.
+TEST_F(ResumeTitleTest, AFinishedGameOnFileIsCountedAtTheStart) {
+    SavedGame finished = *SavedGame::fromJson(playable());
+    finished.history = kWin;
+    finished.positions = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    finished.moves = 8;
+    finished.ticks = 300;
+    finished.id = "f1";
+    startWithFile(finished.toJson());
+    Title* title = current<Title>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->continueButton());
+    EXPECT_FALSE(fileExists());
+    EXPECT_NE(console().find("USR counted the finished game found in game.bin"), std::string::npos) << console();
+    const StatsRecord& r = *USR->data->stats.find("xhourglass10");
+    EXPECT_EQ(r.games, 1);
+    EXPECT_EQ(r.bestScore, 1);
+    EXPECT_EQ(r.bestTicks, 300);
+    EXPECT_EQ(r.bestStars, 3);
 }
 
 }  // namespace

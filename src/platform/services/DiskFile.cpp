@@ -13,8 +13,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <system_error>
 #include <thread>
 
 namespace plat {
@@ -59,6 +63,7 @@ public:
         if (!lock_.held() && !lock_.why().empty())
             std::fprintf(stderr, "saving %s without its lock: %s\n", target.c_str(), lock_.why().c_str());
     }
+    bool held() const { return lock_.held(); }
 
 private:
     FileLock lock_;
@@ -158,7 +163,54 @@ bool keepPrevious(const std::string& path, const std::string& keep, std::string*
 
 }  // namespace
 
-FileLock::FileLock(const std::string& target, std::chrono::milliseconds patience) {
+namespace {
+
+// Waits for the lock in the kernel's queue, where a copy that saves again
+// and again cannot keep it from us, for at most `patience`. The wait runs
+// on a helper thread with its own handle of the same open file, so that
+// giving up is safe: a lock it gets later is dropped as it ends.
+bool napUntilLocked(int fd, std::chrono::milliseconds patience) {
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return false;
+}
+
+bool waitForLock(int fd, std::chrono::milliseconds patience) {
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false, locked = false;
+    };
+    const int handle = ::dup(fd);
+    if (handle < 0) return false;
+    auto wait = std::make_shared<Wait>();
+    try {
+        std::thread([wait, handle] {
+            int r = 0;
+            while ((r = ::flock(handle, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            {
+                std::lock_guard<std::mutex> lock(wait->mutex);
+                wait->finished = true;
+                wait->locked = r == 0;
+            }
+            wait->done.notify_all();
+            ::close(handle);
+        }).detach();
+    } catch (const std::system_error&) {
+        ::close(handle);
+        return napUntilLocked(fd, patience);  // no threads here
+    }
+    std::unique_lock<std::mutex> lock(wait->mutex);
+    return wait->done.wait_for(lock, patience, [&] { return wait->finished; }) && wait->locked;
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::string& target, std::chrono::milliseconds patience, bool queue) {
     const std::string lockPath = target + ".lock";
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) {
@@ -166,18 +218,17 @@ FileLock::FileLock(const std::string& target, std::chrono::milliseconds patience
         if (errno != ENOENT && errno != ENOTDIR) why_ = reasonOf(errno);
         return;
     }
-    const auto giveUp = std::chrono::steady_clock::now() + patience;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            why_ = reasonOf(errno);
-            return;
-        }
-        if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() >= giveUp) {
-            busy_ = true;
-            why_ = "another copy holds it too long";
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int r = 0;
+    while ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r != 0 && errno != EWOULDBLOCK) {
+        why_ = reasonOf(errno);
+        return;
+    }
+    if (r != 0 && !(queue ? waitForLock(fd_, patience) : napUntilLocked(fd_, patience))) {
+        busy_ = true;
+        why_ = "another copy holds it too long";
+        return;
     }
     held_ = true;
 }
@@ -240,7 +291,10 @@ bool replaceFile(const std::string& path, std::string_view data, const ReplaceOp
     const std::string dir = dirOf(path);
     std::optional<SaveLock> lock;
     if (!options.locked) lock.emplace(path);
-    removeLeftovers(dir, baseOf(path), options.keepPreviousAs.empty() ? "" : baseOf(options.keepPreviousAs));
+    // Another save's temporaries are only ever removed under the lock: a
+    // save that goes on without it may be racing one in progress.
+    if (options.locked ? options.lockHeld : lock->held())
+        removeLeftovers(dir, baseOf(path), options.keepPreviousAs.empty() ? "" : baseOf(options.keepPreviousAs));
 
     std::string temp;
     if (!writeTemp(path, data, temp)) {

@@ -17,16 +17,21 @@ ReadResult readRegularFile(const std::string& path, std::size_t maxBytes);
 struct ReplaceOptions {
     // When not empty, the file being replaced stays under this name.
     std::string keepPreviousAs;
-    // The caller holds the file's lock (a FileLock) already.
+    // The caller took the file's lock (a FileLock) already; `lockHeld`
+    // says whether it got it.
     bool locked = false;
+    bool lockHeld = false;
 };
 
 // The advisory lock on path + ".lock" that makes saves of one file take
 // turns across processes, held while the object lives. It waits at most
 // `patience` for another holder; after that the caller goes on without it.
+// `queue`: the wait is in the kernel's queue (on a helper thread), which a
+// copy saving again and again cannot starve; otherwise short naps, which
+// leave nothing behind when the holder never lets go.
 class FileLock {
 public:
-    FileLock(const std::string& target, std::chrono::milliseconds patience);
+    FileLock(const std::string& target, std::chrono::milliseconds patience, bool queue = true);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -109,14 +109,14 @@ bool LocalFiles::update(const std::string& fullPath, std::size_t maxBytes,
                         std::string* error) {
     using std::chrono::milliseconds;
     const bool overdue = lockOverdue_.load();
-    FileLock lock(fullPath, overdue ? milliseconds(20) : milliseconds(250));
+    FileLock lock(fullPath, overdue ? milliseconds(100) : milliseconds(250), !overdue);
     if (lock.busy() && !lockOverdue_.exchange(true))
         std::fprintf(stderr, "saving %s without its lock from now on: another copy holds it too long\n",
                      fullPath.c_str());
     const FileChange c = change(readRegularFile(fullPath, maxBytes));
     std::string why = c.error;
     if (why.empty() && c.kind == FileChange::Kind::Write)
-        replaceFile(fullPath, c.text, {.keepPreviousAs = previousPath, .locked = true}, &why);
+        replaceFile(fullPath, c.text, {.keepPreviousAs = previousPath, .locked = true, .lockHeld = lock.held()}, &why);
     if (why.empty() && c.kind == FileChange::Kind::Remove) {
         std::error_code ec;
         fs::remove(fullPath, ec);

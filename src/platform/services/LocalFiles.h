@@ -31,7 +31,7 @@ public:
     bool moveAside(const std::string& fullPath, const std::string& newPath) override;
     bool documentsShared() const override { return claim_.shared(); }
     // Under the file's lock: a copy that holds it too long is waited for
-    // once (a quarter of a second), then briefly, and the save goes on
+    // once (a quarter of a second), then at most a tenth of a second each time, and the save goes on
     // without it; the console says so once.
     bool update(const std::string& fullPath, std::size_t maxBytes,
                 const std::function<FileChange(const ReadResult&)>& change, const std::string& previousPath,
