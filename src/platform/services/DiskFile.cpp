@@ -63,7 +63,7 @@ public:
         if (!lock_.held() && !lock_.why().empty())
             std::fprintf(stderr, "saving %s without its lock: %s\n", target.c_str(), lock_.why().c_str());
     }
-    bool held() const { return lock_.held(); }
+    bool busy() const { return lock_.busy(); }
 
 private:
     FileLock lock_;
@@ -291,9 +291,9 @@ bool replaceFile(const std::string& path, std::string_view data, const ReplaceOp
     const std::string dir = dirOf(path);
     std::optional<SaveLock> lock;
     if (!options.locked) lock.emplace(path);
-    // Another save's temporaries are only ever removed under the lock: a
-    // save that goes on without it may be racing one in progress.
-    if (options.locked ? options.lockHeld : lock->held())
+    // Temporaries are left alone while another copy holds the lock: they
+    // may be its save in progress.
+    if (!(options.locked ? options.othersSaving : lock->busy()))
         removeLeftovers(dir, baseOf(path), options.keepPreviousAs.empty() ? "" : baseOf(options.keepPreviousAs));
 
     std::string temp;

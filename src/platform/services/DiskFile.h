@@ -17,10 +17,10 @@ ReadResult readRegularFile(const std::string& path, std::size_t maxBytes);
 struct ReplaceOptions {
     // When not empty, the file being replaced stays under this name.
     std::string keepPreviousAs;
-    // The caller took the file's lock (a FileLock) already; `lockHeld`
-    // says whether it got it.
+    // The caller took the file's lock (a FileLock) already; `othersSaving`
+    // says that another copy held it (and may be saving now).
     bool locked = false;
-    bool lockHeld = false;
+    bool othersSaving = false;
 };
 
 // The advisory lock on path + ".lock" that makes saves of one file take

@@ -116,7 +116,7 @@ bool LocalFiles::update(const std::string& fullPath, std::size_t maxBytes,
     const FileChange c = change(readRegularFile(fullPath, maxBytes));
     std::string why = c.error;
     if (why.empty() && c.kind == FileChange::Kind::Write)
-        replaceFile(fullPath, c.text, {.keepPreviousAs = previousPath, .locked = true, .lockHeld = lock.held()}, &why);
+        replaceFile(fullPath, c.text, {.keepPreviousAs = previousPath, .locked = true, .othersSaving = lock.busy()}, &why);
     if (why.empty() && c.kind == FileChange::Kind::Remove) {
         std::error_code ec;
         fs::remove(fullPath, ec);
