@@ -59,8 +59,9 @@ protected:
     // Starts a copy in the background with its own script and output.
     pid_t start(const std::string& name, const std::string& args, const std::string& script) {
         std::ofstream(dir_ / (name + ".txt")) << script;
+        const std::string dataDir = args.find("--data-dir") == std::string::npos ? " --data-dir '" + data().string() + "'" : "";
         const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '" + binary() + "' --headless " + args +
-                                " --data-dir '" + data().string() + "' --script '" + (dir_ / (name + ".txt")).string() +
+                                dataDir + " --script '" + (dir_ / (name + ".txt")).string() +
                                 "' > '" + (dir_ / (name + ".out")).string() + "' 2>&1";
         pid_t pid = 0;
         const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
@@ -258,4 +259,56 @@ TEST_F(CopiesRunTest, AFinishedGameLeftOnFileIsCountedOnce) {
     ASSERT_EQ(run("n", "", "wait 30\nquit\n"), 0) << output("n");
     EXPECT_EQ(finished(readJson("settings.bin")), 1);
     EXPECT_FALSE(fs::exists(data() / "game.bin"));
+}
+
+// A folder the game cannot save in: read-only, full, or a file where the
+// folder should be. The run says so once on its console (and on screen),
+// ends with a non-zero exit, and the file on disk stays as it was.
+TEST_F(CopiesRunTest, ASaveThatFailsIsToldAndTheRunFails) {
+    const std::string toggles = "wait 40\ntap 40 813\nwait 40\ntap 290 115\nwait 2\ntap 290 115\nwait 2\ntap 290 115\nwait 30\n";
+    auto check = [&](const std::string& name, const std::string& args, const std::string& before) {
+        SCOPED_TRACE(name);
+        const std::string script = toggles + "screenshot " + (dir_ / (name + ".png")).string() + "\nquit\n";
+        EXPECT_EQ(run(name, args, script), 1) << output(name);
+        const std::string out = output(name);
+        const std::string line = "Progress can't be saved: ";
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+        EXPECT_EQ(out.find(line), out.rfind(line)) << "told once\n" << out;
+        EXPECT_EQ(out.find("cannot write"), std::string::npos) << "one line, not one a save\n" << out;
+        if (!before.empty()) {
+            std::ifstream in(data() / "settings.bin");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << "the file stays as it was";
+        }
+    };
+    ASSERT_EQ(run("first", "", "wait 40\nquit\n"), 0);
+    std::ifstream in(data() / "settings.bin");
+    const std::string before(std::istreambuf_iterator<char>(in), {});
+    ASSERT_TRUE(json::parse(before, nullptr, false).is_object()) << before;
+
+    // A file where the folder should be.
+    const fs::path notADir = dir_ / "plain-file";
+    std::ofstream(notADir) << "x";
+    check("not-a-folder", "--data-dir '" + notADir.string() + "'", "");
+
+    if (::geteuid() != 0) {
+        // Without root a folder without write permission stands in.
+        fs::permissions(data(), fs::perms::owner_read | fs::perms::owner_exec);
+        check("read-only", "", before);
+        fs::permissions(data(), fs::perms::owner_all);
+        GTEST_SKIP() << "a full disk needs a small tmpfs (root)";
+    }
+    // Read-only and full: a small tmpfs mounted over the data folder.
+    const std::string mountAt = data().string();
+    ASSERT_EQ(std::system(("mount -t tmpfs -o size=256k tmpfs '" + mountAt + "'").c_str()), 0);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { std::system(("umount -l '" + at + "'").c_str()); }
+    } unmount{mountAt};
+    std::ofstream(data() / "settings.bin") << before;
+    ASSERT_EQ(std::system(("mount -o remount,ro '" + mountAt + "'").c_str()), 0);
+    check("read-only", "", before);
+    ASSERT_EQ(std::system(("mount -o remount,rw '" + mountAt + "'").c_str()), 0);
+    // Fill it up, leaving the lock file room (it takes no blocks).
+    std::system(("dd if=/dev/zero of='" + mountAt + "/filler' bs=4k count=1000 2>/dev/null").c_str());
+    check("full", "", before);
 }
