@@ -104,6 +104,9 @@ TEST_F(ResumeTest, LeavingOrStartingAnotherGameRemovesTheFile) {
     tap(paused()->button("home64"));
     ASSERT_TRUE(waitForScene("scene.Title"));
     EXPECT_FALSE(engine->files().exists(file())) << "left through the pause overlay";
+    auto* title = dynamic_cast<Title*>(storyboard->getScene("scene.Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->continueButton()) << "no CONTINUE for the game just left";
 
     startGame();
     playFirst(2);
