@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/sdl/KeyNames.h"
 
 namespace plat {
 namespace {
@@ -33,6 +34,12 @@ bool toNumber(const std::string& s, double& out) {
     return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
 }
 
+// A word of the script as an error quotes it: at most 120 characters.
+std::string quote(const std::string& s) {
+    constexpr std::size_t kMax = 120;
+    return "'" + (s.size() <= kMax ? s : s.substr(0, kMax - 3) + "...") + "'";
+}
+
 bool toCount(const std::string& s, long long& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
@@ -44,7 +51,7 @@ std::string parseArgs(const std::vector<std::string>& w, Script::Command& c) {
     const std::string& name = w[0];
     const std::size_t args = w.size() - 1;
     auto expect = [&](std::size_t n, const char* usage) -> std::string {
-        return args == n ? "" : "'" + name + "' expects " + usage;
+        return args == n ? "" : quote(name) + " expects " + usage;
     };
     switch (c.op) {
         case Script::Op::Press:
@@ -52,19 +59,20 @@ std::string parseArgs(const std::vector<std::string>& w, Script::Command& c) {
         case Script::Op::Release:
         case Script::Op::Tap: {
             if (auto e = expect(2, "X Y"); !e.empty()) return e;
-            if (!toNumber(w[1], c.x) || !toNumber(w[2], c.y)) return "'" + name + "' needs two numbers, got '" + w[1] + " " + w[2] + "'";
+            if (!toNumber(w[1], c.x) || !toNumber(w[2], c.y)) return quote(name) + " needs two numbers, got " + quote(w[1] + " " + w[2]);
             return "";
         }
         case Script::Op::Key:
-            return expect(1, "a key name");
+            if (auto e = expect(1, "a key name"); !e.empty()) return e;
+            return isKeyName(w[1]) ? "" : "unknown key name " + quote(w[1]);
         case Script::Op::Screenshot:
             return expect(1, "a file name");
         case Script::Op::Wait:
         case Script::Op::Answer: {
             if (auto e = expect(1, c.op == Script::Op::Wait ? "a number of frames" : "a button number"); !e.empty()) return e;
-            if (!toCount(w[1], c.count)) return "'" + name + "' needs a whole number of 0 or more, got '" + w[1] + "'";
+            if (!toCount(w[1], c.count)) return quote(name) + " needs a whole number of 0 or more, got " + quote(w[1]);
             if (c.op == Script::Op::Wait && c.count > kMaxWaitFrames)
-                return "'wait' takes at most " + std::to_string(kMaxWaitFrames) + " frames (a day), got '" + w[1] + "'";
+                return "'wait' takes at most " + std::to_string(kMaxWaitFrames) + " frames (a day), got " + quote(w[1]);
             return "";
         }
         case Script::Op::Suspend:
@@ -100,7 +108,7 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
         if (w.empty() || w[0][0] == '#') continue;
         auto op = opNamed(w[0]);
         if (!op) {
-            error = sourceName + ":" + std::to_string(number) + ": unknown command '" + w[0] + "'";
+            error = sourceName + ":" + std::to_string(number) + ": unknown command " + quote(w[0]);
             return std::nullopt;
         }
         Command c;

@@ -25,12 +25,20 @@ TEST(ScriptParse, BadLinesNameTheLine) {
         {"quit now\n", "s.txt:1: 'quit' expects no arguments"},
         {"move nan 3\n", "s.txt:1: 'move' needs two numbers, got 'nan 3'"},
         {"wait 2592001\n", "s.txt:1: 'wait' takes at most 2592000 frames (a day), got '2592001'"},
+        {"key back\nkey bakc\n", "s.txt:2: unknown key name 'bakc'"},
+        {"key a\nkey deleteBack\nkey f1\nkey Back\n", "s.txt:4: unknown key name 'Back'"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(Script::parse(c.text, "s.txt", error).has_value()) << c.text;
         EXPECT_EQ(error, c.error);
     }
+    // A huge bad line is quoted, not echoed whole.
+    std::string error;
+    EXPECT_FALSE(Script::parse("wait 1\n" + std::string(1 << 20, 'x') + "\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:2: unknown command '" + std::string(117, 'x') + "...'");
+    EXPECT_FALSE(Script::parse("tap 1 " + std::string(1 << 20, '9') + "z\n", "s.txt", error));
+    EXPECT_LE(error.size(), 200u);
 }
 
 TEST(ScriptParse, AcceptsEveryCommandAndSkipsCommentsAndBlanks) {

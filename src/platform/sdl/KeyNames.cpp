@@ -30,4 +30,15 @@ std::string keyNameFor(int sdlKeycode) {
     return name;
 }
 
+bool isKeyName(const std::string& name) {
+    if (name.empty()) return false;
+    // Keys that stand for a character, then the rest by their scan codes
+    // (no keyboard layout needed, so it holds before the video starts).
+    for (int key = 1; key < 128; ++key)
+        if (keyNameFor(key) == name) return true;
+    for (int scancode = 1; scancode < SDL_NUM_SCANCODES; ++scancode)
+        if (keyNameFor(SDL_SCANCODE_TO_KEYCODE(scancode)) == name) return true;
+    return false;
+}
+
 }  // namespace plat

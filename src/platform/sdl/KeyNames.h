@@ -9,5 +9,7 @@ namespace plat {
 // without spaces for the rest ("left", "f1", "enter"...). Empty for keys
 // without a name.
 std::string keyNameFor(int sdlKeycode);
+// Whether some key has that name.
+bool isKeyName(const std::string& name);
 
 }  // namespace plat
