@@ -12,6 +12,9 @@ namespace plat {
 namespace {
 
 std::once_flag curlInit;
+std::atomic<int> g_lookups{0};
+
+bool mayTryLocally(const std::string& url);
 
 struct Transfer {
     std::string body;
@@ -19,7 +22,17 @@ struct Transfer {
     const std::atomic<bool>* stopping = nullptr;
     bool loopbackOnly = false;
     bool refusedAddress = false;
+    CURL* curl = nullptr;
 };
+
+// Counts the lookups of names (not of "localhost" or an address), by the
+// address the transfer is about to reach (a redirect's, when followed).
+int countLookup(void*, void*, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    char* url = nullptr;
+    if (curl_easy_getinfo(t.curl, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url && !mayTryLocally(url)) ++g_lookups;
+    return 0;
+}
 
 // Keeps up to kMaxBodyBytes; past that the transfer is ended, since the
 // rest would only be thrown away.
@@ -73,6 +86,8 @@ const char* CurlHttp::redirectProtocols(const std::string& url) {
     const bool https = url.size() >= 8 && strncasecmp(url.c_str(), "https://", 8) == 0;
     return https ? "https" : "http,https";
 }
+
+int CurlHttp::lookupsStarted() { return g_lookups.load(); }
 
 bool CurlHttp::isLoopbackAddress(const sockaddr* address) {
     if (!address) return false;
@@ -141,12 +156,36 @@ void CurlHttp::finish(std::unique_ptr<Request> req) {
     ++finished_;
 }
 
+// Headless runs follow redirects themselves, so that every hop's host is
+// checked before anything is looked up; other runs let the library follow.
 HttpResponse CurlHttp::perform(const std::string& url, double timeoutSeconds) {
-    HttpResponse res;
-    if (loopbackOnly_ && !mayTryLocally(url)) {
-        res.error = "headless runs reach no host but this machine";
-        return res;
+    constexpr int kMaxRedirects = 5;
+    std::string current = url;
+    for (int hop = 0;; ++hop) {
+        if (loopbackOnly_ && !mayTryLocally(current)) {
+            HttpResponse res;
+            res.error = "headless runs reach no host but this machine";
+            return res;
+        }
+        std::string next;
+        HttpResponse res = performOnce(current, timeoutSeconds, loopbackOnly_ ? &next : nullptr);
+        if (next.empty() || !res.ok) return res;
+        if (hop == kMaxRedirects) {
+            res = {};
+            res.error = "too many redirects";
+            return res;
+        }
+        if (std::string(redirectProtocols(url)) == "https" && strncasecmp(next.c_str(), "https://", 8) != 0) {
+            res = {};
+            res.error = "a redirect from https to another protocol";
+            return res;
+        }
+        current = next;
     }
+}
+
+HttpResponse CurlHttp::performOnce(const std::string& url, double timeoutSeconds, std::string* redirect) {
+    HttpResponse res;
     CURL* curl = curl_easy_init();
     if (!curl) {
         res.error = "cannot start a transfer";
@@ -155,12 +194,13 @@ HttpResponse CurlHttp::perform(const std::string& url, double timeoutSeconds) {
     Transfer t;
     t.stopping = &stopping_;
     t.loopbackOnly = loopbackOnly_;
+    t.curl = curl;
     char errbuf[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     // Only web addresses; a redirect never from https to plain http.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols(url));
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, redirect ? 0L : 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(std::ceil(timeoutSeconds * 1000)) : 0L;
@@ -172,6 +212,8 @@ HttpResponse CurlHttp::perform(const std::string& url, double timeoutSeconds) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_RESOLVER_START_FUNCTION, countLookup);
+    curl_easy_setopt(curl, CURLOPT_RESOLVER_START_DATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     const CURLcode rc = curl_easy_perform(curl);
     if (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.capped)) {
@@ -180,6 +222,10 @@ HttpResponse CurlHttp::perform(const std::string& url, double timeoutSeconds) {
         res.ok = true;
         res.status = static_cast<int>(status);
         res.body = std::move(t.body);
+        char* location = nullptr;
+        if (redirect && status >= 300 && status < 400 &&
+            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            *redirect = location;
     } else if (t.refusedAddress) {
         res.error = "headless runs reach no host but this machine";
     } else {

@@ -43,6 +43,8 @@ public:
     static const char* redirectProtocols(const std::string& url);
     // 127.0.0.0/8, ::1, and IPv4-mapped 127.x addresses.
     static bool isLoopbackAddress(const sockaddr* address);
+    // Name lookups the transfers of this process have started.
+    static int lookupsStarted();
 
 private:
     struct Request {
@@ -54,6 +56,9 @@ private:
 
     void work();
     HttpResponse perform(const std::string& url, double timeoutSeconds);
+    // One request; with `redirect`, a redirect is not followed but its
+    // address given back.
+    HttpResponse performOnce(const std::string& url, double timeoutSeconds, std::string* redirect);
     void finish(std::unique_ptr<Request> req);
 
     ErrorGuard& guard_;

@@ -94,6 +94,26 @@ TEST_F(CurlHttpTest, OneWorkerAndABoundedQueue) {
     EXPECT_EQ(server.mostAtOnce(), 1);
 }
 
+// A redirect to a name is refused before the name is looked up; one to
+// this machine is followed.
+TEST_F(CurlHttpTest, HeadlessRunsRefuseARedirectElsewhereWithoutALookup) {
+    LocalHttpServer server([](const std::string& path) {
+        if (path == "/away") return std::string("HTTP/1.1 302 Found\r\nLocation: http://errors.example/x\r\nContent-Length: 0\r\n\r\n");
+        if (path == "/near") return std::string("HTTP/1.1 302 Found\r\nLocation: /here\r\nContent-Length: 0\r\n\r\n");
+        return LocalHttpServer::ok("here");
+    });
+    const int lookups = CurlHttp::lookupsStarted();
+    get(server.url("/away", "127.0.0.1"));
+    get(server.url("/near", "127.0.0.1"));
+    settle();
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_FALSE(done[0].ok);
+    EXPECT_NE(done[0].error.find("this machine"), std::string::npos) << done[0].error;
+    EXPECT_EQ(done[1].body, "here") << done[1].error;
+    EXPECT_EQ(CurlHttp::lookupsStarted(), lookups) << "no name was looked up";
+    EXPECT_EQ(server.connections(), 3);
+}
+
 TEST_F(CurlHttpTest, HeadlessRunsConnectToThisMachineOnlyByAddress) {
     LocalHttpServer server([](const std::string&) { return LocalHttpServer::ok("here"); }, true);
     get(server.url("/", "127.0.0.1.example.net"));  // a name that only starts like a loopback address
