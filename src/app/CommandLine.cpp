@@ -103,6 +103,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             cl.listBoards = true;
         } else if (a == "--headless") {
             cl.engine.headless = true;
+        } else if (a == "--no-error-reports") {
+            cl.errorReports = false;
         } else if (a == "--simulator") {
             cl.engine.simulator = true;
         } else if (a == "--device") {
@@ -158,6 +160,7 @@ std::string usageText(const std::string& program) {
            "  --safe-area T,B,L,R    emulated safe-area insets in pixels\n"
            "  --data-dir DIR         where settings are kept (default: the user's data directory)\n"
            "  --simulator            run as the development environment\n"
+           "  --no-error-reports     send no report of an error to the studio\n"
            "  --seed N               seed the random generator\n"
            "  --headless             no window or sound; a virtual clock of 30 frames a second\n"
            "  --frames N             run N frames (headless: at least N, after the script)\n"

@@ -13,6 +13,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool listBoards = false;     // print the board catalogue as JSON and exit
+    bool errorReports = true;    // false: no error report leaves the machine
 };
 
 struct CommandLineResult {

@@ -36,7 +36,7 @@ void cheatGame() {
 
 }  // namespace
 
-Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(engine) {
+Startup::Startup(plat::Engine& engine, const std::string& firstBoard, bool errorReports) : engine_(engine) {
     // Without these files the game cannot be played at all: stop before anything starts.
     if (std::string missing = checkRequiredAssets(engine_); !missing.empty()) throw std::runtime_error(missing);
     prepareDisplay();
@@ -46,7 +46,9 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(
     engine_.setSaveFailureListener([](const std::string& why) {
         if (USR) USR->saveFailed(why);
     });
-    ErrorReporting = std::make_unique<class ErrorReporting>(engine_.events(), engine_.http(), engine_.device());
+    ErrorReportSettings reports;
+    reports.turnedOff = !errorReports;
+    ErrorReporting = std::make_unique<class ErrorReporting>(engine_.events(), engine_.http(), engine_.device(), reports);
     createGameModules();
     registerScenes(*storyboard);
     SceneOptions splash;

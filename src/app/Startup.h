@@ -11,7 +11,7 @@ class Startup {
 public:
     // firstBoard: a board key to play at once after the splash, instead of
     // showing the title.
-    explicit Startup(plat::Engine& engine, const std::string& firstBoard = {});
+    explicit Startup(plat::Engine& engine, const std::string& firstBoard = {}, bool errorReports = true);
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;

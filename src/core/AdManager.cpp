@@ -123,6 +123,7 @@ void AdManager::checkConsentLater(bool underage) {
         trace("consent form=" + info.formStatus + " consent=" + info.consentStatus +
               " underage=" + text(underage));
         adm.consent_ = consentGiven(info);
+        adm.consentStatus_ = info.consentStatus;
         if (formNeeded(info)) {
             trace("loadConsentForm()");
             adm.network_->loadConsentForm();
@@ -149,6 +150,7 @@ void AdManager::settleConsent(const plat::ConsentInfo& info) {
         network_->loadConsentForm();
     } else {
         consent_ = consentGiven(info);
+        consentStatus_ = info.consentStatus;
     }
 }
 

@@ -47,6 +47,9 @@ public:
     bool isSimulator() const { return simulator_; }
     // Absent until settled; then whether the player's consent is given.
     std::optional<bool> consent() const { return consent_; }
+    // The network's word on consent once settled ("obtained", "notRequired",
+    // "required", "unknown"); empty until then.
+    const std::string& consentStatus() const { return consentStatus_; }
     plat::AdNetwork* network() const { return network_.get(); }
 
     std::string admobAppID;
@@ -78,6 +81,7 @@ private:
     bool simulator_ = false;
     bool started_ = false;
     std::optional<bool> consent_;
+    std::string consentStatus_;
     Clock clock_;
     plat::TimerId consentTimer_ = 0;
     // Timer callbacks hold a weak copy, so one that outlives the service does nothing.

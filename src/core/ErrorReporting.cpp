@@ -1,5 +1,7 @@
 #include "core/ErrorReporting.h"
 
+#include "core/UserData.h"
+
 #include "VersionData.h"
 #include "core/AdManager.h"
 
@@ -52,6 +54,8 @@ void ErrorReporting::onError(const plat::ErrorEvent& error) {
     *console_->out << "Reporting error to URL: " << url << '\n';
     if (device_.isSimulator) {
         // The development environment sends nothing.
+    } else if (settings_.turnedOff || (USR && USR->data && !USR->data->sendErrorReports)) {
+        *console_->out << "Error reporting skipped: turned off\n";
     } else if (!consentGiven()) {
         *console_->out << "Error reporting skipped: no consent to send it\n";
     } else {
@@ -80,7 +84,9 @@ void ErrorReporting::send(const std::string& url) {
 
 bool ErrorReporting::consentGiven() const {
     if (settings_.consentGiven) return settings_.consentGiven();
-    return ADM && ADM->consent().value_or(false);
+    if (!ADM) return false;
+    const std::string& status = ADM->consentStatus();
+    return status == "obtained" || status == "notRequired";
 }
 
 std::string ErrorReporting::packageName() const {

@@ -26,8 +26,12 @@ struct ErrorReportSettings {
     std::string packageName;
     double timeoutSeconds = config::kErrorReportTimeoutSeconds;
     // Whether the player allows reports to leave the device; empty: the
-    // consent that the ad service (ADM) has settled, absent counted as no.
+    // consent that the ad service (ADM) has settled: given or not required
+    // (a consent that is required and missing, or not settled yet, is no).
     std::function<bool()> consentGiven;
+    // Reports turned off (--no-error-reports, or the option sendErrorReports
+    // in settings.bin set to false).
+    bool turnedOff = false;
 };
 
 class ErrorReporting {

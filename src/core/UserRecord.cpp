@@ -107,6 +107,7 @@ UserRecord UserRecord::fromJson(const json& s, const UserRecord& d) {
     r.wantDrawStars = toBool(member(s, "wantDrawStars"), d.wantDrawStars);
     r.wantDrawNums = toBool(member(s, "wantDrawNums"), d.wantDrawNums);
     r.wantPractice = toBool(member(s, "wantPractice"), d.wantPractice);
+    r.sendErrorReports = toBool(member(s, "sendErrorReports"), d.sendErrorReports);
     r.achieves = toInts(member(s, "achieves"), d.achieves);
     r.stats = toStatsTable(member(s, "stats"), d.stats);
     if (const json* names = member(s, "recordedGames"); names && names->is_array()) {
@@ -185,5 +186,6 @@ ordered_json UserRecord::toJson() const {
     j["achieves"] = achieves;
     j["stats"] = statsToJson(stats);
     j["recordedGames"] = recordedGames;
+    j["sendErrorReports"] = sendErrorReports;
     return j;
 }

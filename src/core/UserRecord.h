@@ -41,6 +41,7 @@ struct UserRecord {
     bool wantDrawStars = true;
     bool wantDrawNums = false;
     bool wantPractice = false;  // the solver's aids during play; such games set no records
+    bool sendErrorReports = true;  // false keeps error reports on this machine
     std::array<int, 10> achieves{};
     StatsTable stats;  // one record per board of the catalogue
     // The names of the last finished games recorded, so that a finished game found

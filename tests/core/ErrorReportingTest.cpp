@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/AdManager.h"
+#include "core/ScriptedAdNetwork.h"
+
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -287,6 +290,41 @@ TEST_F(ErrorReportingTest, NothingIsSentWithoutTheConsentTheAdServiceRecords) {
     raise("given");
     ASSERT_EQ(http_.requests.size(), 1u);
     EXPECT_EQ(queryValue(http_.requests[0].url, "e"), "given");
+}
+
+// With the ad service's word: reports go when consent is given or not
+// required, also when the network has no consent form to show; not when it
+// is required and missing. Turned off, nothing goes whatever the consent.
+TEST_F(ErrorReportingTest, ReportsGoWhereTheConsentAllows) {
+    struct Case {
+        plat::ConsentInfo consent;
+        bool turnedOff;
+        bool sent;
+    } cases[] = {
+        {{"unavailable", "notRequired"}, false, true}, {{"available", "obtained"}, false, true},
+        {{"available", "required"}, false, false},     {{"unavailable", "unknown"}, false, false},
+        {{"available", "obtained"}, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.consent.formStatus + " " + c.consent.consentStatus + (c.turnedOff ? " off" : ""));
+        auto network = std::make_unique<ScriptedAdNetwork>();
+        network->consentInfo = c.consent;
+        ScriptedAdNetwork* net = network.get();
+        ADM = std::make_unique<AdManager>(std::move(network), false);
+        ADM->setAdmobIDs("app", "banner", "interstitial");
+        ADM->init();
+        net->emit("init", "");
+        for (int i = 0; i < 40; ++i) test_.engine->step();  // the consent is read again after half a second
+        ErrorReportSettings settings;  // the ad service's consent, as the game has it
+        settings.turnedOff = c.turnedOff;
+        reporter_.reset();
+        reporter_ = std::make_unique<class ErrorReporting>(test_.engine->events(), http_, phone(), settings, out_, err_);
+        http_.requests.clear();
+        raise("error " + std::to_string(++n));
+        EXPECT_EQ(http_.requests.size(), c.sent ? 1u : 0u) << out_.str();
+        ADM.reset();
+    }
 }
 
 // The stack names the program's own functions with offsets, and nothing of
