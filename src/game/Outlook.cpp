@@ -50,12 +50,18 @@ int Outlook::search(Pegs pegs) {
         const int after = search(pegs ^ m.flip);
         best = best == 0 ? after : std::min(best, after);
     }
-    if (best == 0) best = std::min(std::popcount(pegs), MORE);
+    if (best == 0) best = std::min(std::popcount(pegs), EXACT_LIMIT);
     remember(pegs, best);
     return best;
 }
 
 std::optional<int> Outlook::best(Pegs pegs, const std::atomic<bool>* stop) {
+    const std::optional<int> e = exact(pegs, stop);
+    if (!e) return std::nullopt;
+    return std::min(*e, MORE);
+}
+
+std::optional<int> Outlook::exact(Pegs pegs, const std::atomic<bool>* stop) {
     if (!supported_ || pegs == 0) return std::nullopt;
     stop_ = stop;
     sinceCheck_ = 4095;  // a stop that came before the search is seen at once
@@ -67,11 +73,11 @@ std::optional<int> Outlook::best(Pegs pegs, const std::atomic<bool>* stop) {
 }
 
 std::optional<Move> Outlook::hint(Pegs pegs, const std::atomic<bool>* stop) {
-    const std::optional<int> target = best(pegs, stop);
+    const std::optional<int> target = exact(pegs, stop);
     if (!target) return std::nullopt;
     for (const BitMove& m : moves_) {
         if ((pegs & m.need) != m.need || (pegs & m.to)) continue;
-        const std::optional<int> after = best(pegs ^ m.flip, stop);
+        const std::optional<int> after = exact(pegs ^ m.flip, stop);
         if (!after) return std::nullopt;
         if (*after == *target) return m.move;
     }

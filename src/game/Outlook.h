@@ -17,6 +17,8 @@ class Outlook {
 public:
     using Pegs = std::uint32_t;
     static constexpr int MORE = 4;  // four pegs or more
+    // Results are searched exactly up to this many pegs (what a nibble holds).
+    static constexpr int EXACT_LIMIT = 15;
     static constexpr int kDenseLimit = 26;
 
     explicit Outlook(const BoardLayout& layout);
@@ -27,8 +29,9 @@ public:
 
     // 1, 2, 3 or MORE; nullopt when `stop` turned true before the answer.
     std::optional<int> best(Pegs pegs, const std::atomic<bool>* stop = nullptr);
-    // A jump after which the best result is still reachable; nullopt when no
-    // jump is left (or the search was stopped).
+    // A jump after which the best result is still reachable, to the peg
+    // (also where the light only says "more"); nullopt when no jump is left
+    // (or the search was stopped).
     std::optional<Move> hint(Pegs pegs, const std::atomic<bool>* stop = nullptr);
 
     // Memory the remembered positions hold, in bytes.
@@ -42,6 +45,8 @@ private:
     struct Stopped {};
 
     int search(Pegs pegs);
+    // The fewest pegs reachable, exact up to EXACT_LIMIT.
+    std::optional<int> exact(Pegs pegs, const std::atomic<bool>* stop);
     int recall(Pegs pegs) const;
     void remember(Pegs pegs, int value);
 

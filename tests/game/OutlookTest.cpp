@@ -12,17 +12,18 @@
 
 namespace {
 
-// Fewest pegs left by any sequence of jumps, capped at four.
-int everyGame(const BoardLayout& l, Outlook::Pegs pegs) {
+// Fewest pegs left by any sequence of jumps, capped at `cap` (four: what
+// the light shows).
+int everyGame(const BoardLayout& l, Outlook::Pegs pegs, int cap = 4) {
     int best = 0;
     for (const Move& m : l.validMoves) {
         const Outlook::Pegs f = 1u << (m.from - 1), o = 1u << (m.over - 1), t = 1u << (m.to - 1);
         if ((pegs & f) && (pegs & o) && !(pegs & t)) {
-            const int after = everyGame(l, pegs ^ f ^ o ^ t);
+            const int after = everyGame(l, pegs ^ f ^ o ^ t, cap);
             best = best ? std::min(best, after) : after;
         }
     }
-    return best ? best : std::min(std::popcount(pegs), 4);
+    return best ? best : std::min(std::popcount(pegs), cap);
 }
 
 TEST(Outlook, MatchesACountOfEveryGameOnRandomPositions) {
@@ -43,10 +44,38 @@ TEST(Outlook, MatchesACountOfEveryGameOnRandomPositions) {
                 const Move h = *hint;
                 const Outlook::Pegs after = pegs ^ (1u << (h.from - 1)) ^ (1u << (h.over - 1)) ^ (1u << (h.to - 1));
                 EXPECT_EQ(outlook.best(after), outlook.best(pegs)) << "the hint keeps the best result";
+
                 board.performMove(moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)]);
             }
         }
     }
+}
+
+// Where the light only says "more" (four pegs or more), the hint still keeps
+// the exact best: a jump that leaves five where four can be reached is no hint.
+TEST(Outlook, TheHintKeepsTheExactBestWhereTheLightSaysMore) {
+    std::mt19937 rng(11);
+    int more = 0;
+    for (const char* key : {"xhourglass10", "cross10_1252", "rectangle12_3333", "triangle12_2343", "hourglass12_4323",
+                            "kite12_1452", "modrect14_3434", "triangle15_12345", "rectangle16_4444"}) {
+        const BoardLayout& layout = *BoardLayouts::byKey(key);
+        Outlook outlook(layout);
+        for (int game = 0; game < 30; ++game) {
+            UndoState undo;
+            Board board({.layout = &layout, .empty = 1 + game % layout.n, .tapState = TapState::ChoosePeg, .undo = &undo});
+            for (auto moves = board.getListOfPossibleMoves(); !moves.empty(); moves = board.getListOfPossibleMoves()) {
+                const Outlook::Pegs pegs = Outlook::pegsOf(board.positions());
+                if (outlook.best(pegs) == Outlook::MORE) {
+                    ++more;
+                    const Move h = *outlook.hint(pegs);
+                    const Outlook::Pegs after = pegs ^ (1u << (h.from - 1)) ^ (1u << (h.over - 1)) ^ (1u << (h.to - 1));
+                    EXPECT_EQ(everyGame(layout, after, 32), everyGame(layout, pegs, 32)) << key;
+                }
+                board.performMove(moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)]);
+            }
+        }
+    }
+    EXPECT_GT(more, 100) << "positions of the \"more\" band were met";
 }
 
 TEST(Outlook, AStoppedSearchGivesNoAnswerAndLeavesNoWrongOne) {
