@@ -61,7 +61,7 @@ esac
 
 cmake -S . -B "$dir" "${args[@]}" >&2
 if [ "$mode" = fuzz ]; then
-  cmake --build "$dir" --target fuzz_settings -j "$(nproc)" >&2
+  cmake --build "$dir" --target fuzz_settings fuzz_game -j "$(nproc)" >&2
 else
   cmake --build "$dir" -j "$(nproc)" >&2
 fi
