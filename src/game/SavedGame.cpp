@@ -1,6 +1,8 @@
 #include "game/SavedGame.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -186,7 +188,10 @@ void SavedGame::save(plat::Files& files) const {
             }
             return plat::FileChange::write(text);
         });
-        if (other) trace(std::string(FILENAME) + " holds another copy's game: this game is not kept on file");
+        // Said once, from the writer's thread: not through the trace log.
+        static std::atomic<bool> said{false};
+        if (other && !said.exchange(true))
+            std::fprintf(stderr, "%s holds another copy's game: this copy's game is not kept on file\n", FILENAME);
         return failure;
     });
 }
