@@ -312,3 +312,38 @@ TEST_F(CopiesRunTest, ASaveThatFailsIsToldAndTheRunFails) {
     std::system(("dd if=/dev/zero of='" + mountAt + "/filler' bs=4k count=1000 2>/dev/null").c_str());
     check("full", "", before);
 }
+
+// A game whose copy is gone is offered by one copy's title only: the copy
+// that offers it takes it over, and a copy started after it finds the game
+// taken (tapping where CONTINUE would be starts nothing).
+TEST_F(CopiesRunTest, AGameWithoutItsCopyIsOfferedByOneCopyOnly) {
+    PhoneBoard b;
+    const pid_t gone = start("gone", "--board xhourglass10", "wait 20\n" + b.playWin(0, 3) + "wait 100000\n");
+    json game;
+    for (int i = 0; i < 600 && !(game.is_object() && game["history"].size() == 3); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        game = readJson("game.bin");
+    }
+    ::kill(gone, SIGKILL);
+    finish(gone);
+    ASSERT_TRUE(game.is_object()) << output("gone");
+    const std::string owner = game["owner"];
+
+    const pid_t first = start("first", "", "wait 100000\n");  // sits on its title
+    for (int i = 0; i < 600 && readJson("game.bin")["owner"] == owner; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string taker = readJson("game.bin")["owner"];
+    EXPECT_NE(taker, owner) << "the first title took the game over";
+
+    const std::string tapContinue = "wait 40\ntap 240 " + std::to_string(0.55 * (853.0 + 1.0 / 3) + 120) + "\nwait 20\nquit\n";
+    EXPECT_EQ(run("second", "", tapContinue), 0) << output("second");
+    EXPECT_EQ(output("second").find("PLA createScene()"), std::string::npos) << "the second copy offered it too";
+    EXPECT_EQ(readJson("game.bin")["owner"], taker);
+    EXPECT_EQ(readJson("game.bin")["history"].size(), 3u);
+    ::kill(first, SIGKILL);
+    finish(first);
+
+    // Its taker gone as well, the next title offers it again.
+    EXPECT_EQ(run("third", "", tapContinue), 0) << output("third");
+    EXPECT_NE(output("third").find("PLA createScene()"), std::string::npos) << output("third");
+}
