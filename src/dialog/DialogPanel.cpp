@@ -5,10 +5,8 @@
 #include "core/TintedBackground.h"
 #include "platform/Engine.h"
 
-ScreenArea DialogPanel::screenArea() { return measuredScreenArea(); }
-
 DialogPanel::DialogPanel(plat::Group& parent, double panelHeight, double alpha)
-    : area(screenArea()), height(panelHeight) {
+        : area(measuredScreenArea()), height(panelHeight) {
     plat::Engine* e = plat::engine();
     if (!e) return;
     root = e->display().newGroup(parent);
