@@ -5,13 +5,13 @@
 #include "core/DebugInfo.h"
 #include "core/GameUI.h"
 #include "core/ImmersiveMode.h"
+#include "core/MenuBackground.h"
 #include "core/PanelLook.h"
 #include "core/PauseManager.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
-#include "scene/MenuBackground.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "promo/TitlePopper.h"
 
 #include "core/AudioManager.h"
+#include "core/MenuBackground.h"
 #include "platform/Engine.h"
-#include "scene/MenuBackground.h"
 
 TitlePopper::TitlePopper(plat::Group* parent, AdSpec spec, Callback cb)
     : adspec(std::move(spec)), callback(std::move(cb)) {

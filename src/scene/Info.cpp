@@ -2,11 +2,11 @@
 
 #include "VersionData.h"
 #include "core/GameUI.h"
+#include "core/MenuBackground.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
-#include "scene/MenuBackground.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/GameUI.h"
+#include "core/MenuBackground.h"
 #include "core/ScrollLimit.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
 #include "promo/Promo.h"
-#include "scene/MenuBackground.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scene/MenuBackground.h"
+#include "core/MenuBackground.h"
 
 #include "core/MeasuredScreen.h"
 #include "core/Screen.h"
