@@ -44,8 +44,7 @@ void Title::createScene(const SceneEvent&) {
     createTitleImage(*view);
     createButtons(*view);
     updateActors();
-    ratePopup_ = RatingPopup::create(*view);
-    if (ratePopup_) ratePopup_->start();
+    if (prompt_) stopPrompt_ = prompt_(*view);
 }
 
 void Title::createTitleImage(plat::Group& parent) {
@@ -159,8 +158,8 @@ void Title::exitScene(const SceneEvent&) {
     transitionOut();
     backKey_.hide();
     stopFrames();
-    if (ratePopup_) ratePopup_->stop();
-    ratePopup_.reset();  // removes the prompt's view
+    if (stopPrompt_) stopPrompt_();
+    stopPrompt_ = nullptr;
 }
 
 void Title::destroyScene(const SceneEvent&) {
