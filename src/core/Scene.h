@@ -52,6 +52,7 @@ public:
     std::string name;                  // registry name, set by the manager
     plat::Ref<plat::Group> view;       // root group; empty before creation and after destruction
     std::string modalParentName;       // modal overlays: the scene told of begin and end
+    std::function<void()> onChange;    // overlays: what the opener asked to hear of a change, or empty
     plat::Ref<plat::Rect> modalRect;   // modal overlays: the backdrop below the overlay
     plat::Ref<plat::Rect> modalCatch;  // modal overlays: swallows touches beyond the screen
     std::string QAID;                  // short constant tag of the scene

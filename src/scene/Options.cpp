@@ -310,6 +310,13 @@ void Options::createCopyright(plat::Group& parent) {
 
 // ---- state shown ----
 
+// The palette has picked a colour: the background and the custom swatch show it.
+void Options::onTintPicked() {
+    if (plat::DisplayObject* b = bkgndImage_.get())
+        if (USR) USR->applyBackgroundTint(*b);
+    resyncDisplay();
+}
+
 void Options::resyncDisplay() {
     const UserRecord* u = userData();
     if (!u) return;
@@ -419,9 +426,11 @@ void Options::onSwatchPress(int index) {
         if (storyboard)
             storyboard->showOverlay("dialog.Palette", {.effect = "fade",
                                                        .time = kPaletteMs,
-                                                       .params = {{"optionsScene", NAME}},
                                                        .isModal = true,
-                                                       .modalParentName = NAME});
+                                                       .modalParentName = NAME,
+                                                       .onChange = [this, v = view] {
+                                                           if (v) onTintPicked();
+                                                       }});
         return;
     }
     u->backgroundTint = TINT_PRESETS[index - 1];
