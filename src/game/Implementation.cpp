@@ -48,8 +48,6 @@ ScreenArea screenSize() { return measuredScreenArea(); }
 
 double safeTop() { return screen ? screen->safe.minY : 0; }
 
-const UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
-
 // A uniform whole number lo..hi from the app's generator.
 long long randomWhole(long long lo, long long hi) {
     if (UTL) return UTL->random().integer(lo, hi);

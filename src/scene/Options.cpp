@@ -64,8 +64,6 @@ void trace(const char* message) {
     if (UTL) UTL->trace("OPT", message);
 }
 
-UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
-
 void save() {
     if (USR) USR->save();
 }
