@@ -1,17 +1,7 @@
 #pragma once
-// What the menu screens share: the size of the whole screen, and the tinted
-// background picture that fills it.
+// What the menu screens share: the tinted background picture that fills the
+// whole screen, and the device's shape.
 #include "platform/Display.h"
-
-struct ScreenBox {
-    double width = 0, height = 0, centerX = 0, centerY = 0;
-    double top = 0, bottom = 0;
-    // The part clear of notches and system bars; the whole screen without.
-    double safeTop = 0, safeBottom = 0;
-};
-
-// SCR's measured screen, else the content area as the display reports it.
-ScreenBox menuScreenBox(const plat::Display& display);
 
 // Pixel height / pixel width of the device; tablets are below 1.5.
 double devicePixelAspect(const plat::Display& display);

@@ -43,9 +43,6 @@ constexpr double kLightX = 370, kLightBelowSafeTop = 97.5;
 constexpr double kHintBelowSafeTop = 194;
 constexpr double kBadTapRadius = 52, kBadTapStroke = 8, kBadTapMs = 400;
 
-// Screen size as measured by SCR, else by the display itself.
-ScreenArea screenSize() { return measuredScreenArea(); }
-
 double safeTop() { return screen ? screen->safe.minY : 0; }
 
 // A uniform whole number lo..hi from the app's generator.
@@ -172,8 +169,8 @@ void Implementation::createLayers(plat::Group& view) {
 void Implementation::createElements() {
     if (!backLayer) return;
     plat::Display& d = plat::engine()->display();
-    const ScreenArea s = screenSize();
-    parts_->background = newTintedPicture(d, *backLayer, {s.width, s.height, s.centerX, s.centerY});
+    const ScreenArea s = measuredScreenArea();
+    parts_->background = newTintedPicture(d, *backLayer, s);
     parts_->backdrop = std::make_unique<Spinner>(*backLayer, 0.02);
     createTexts(s);
     createCounters();
@@ -294,7 +291,7 @@ void Implementation::resumeFrom(const SavedGame& saved) {
 void Implementation::fitBoard() {
     plat::Group* layer = playLayer.get();
     if (!layer) return;
-    const ScreenArea s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     const double areaW = s.width - 2 * kMarginSide, areaH = s.height - kMarginTop - kMarginBottom;
     const double w = layer->width(), h = layer->height();
     if (w <= 0 || h <= 0) return;
@@ -611,7 +608,7 @@ void Implementation::captureEndGameImage() {
 void Implementation::saveEndGameImage() {
     trace("capsave() begin");
     if (plat::Image* c = capture_.get(); c && c->w > 0) {
-        const ScreenArea s = screenSize();
+        const ScreenArea s = measuredScreenArea();
         c->x = s.centerX, c->y = s.centerY;
         c->h = c->h * 480 / c->w;
         c->w = 480;

@@ -118,7 +118,7 @@ void Options::createScene(const SceneEvent&) {
 
 void Options::createBackground(plat::Group& parent) {
     const ScreenArea s = screenArea();
-    bkgndImage_ = newTintedBackground(plat::engine()->display(), parent, {s.width, s.height, s.centerX, s.centerY});
+    bkgndImage_ = newTintedBackground(plat::engine()->display(), parent, s);
 }
 
 // Returns the lower edge of the title.

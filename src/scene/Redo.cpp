@@ -16,7 +16,7 @@ void Redo::createScene(const SceneEvent&) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
     const ScreenArea s = measuredScreenArea();
-    background_ = newTintedPicture(e->display(), *view, {s.width, s.height, s.centerX, s.centerY});
+    background_ = newTintedPicture(e->display(), *view, s);
 }
 
 void Redo::willEnterScene(const SceneEvent&) {

@@ -169,7 +169,7 @@ void Scoring::buildPage(plat::Group& parent) {
     plat::Engine* e = plat::engine();
     scrollGroup_ = e->display().newGroup(parent);
     plat::Group& page = *scrollGroup_;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     texts_.clear();
     texts_.reserve(pageLines().size() + 1);
     auto title = e->display().newText(page, plat::TextOptions{.text = "SCORING",

@@ -131,7 +131,7 @@ void Stats::buildList(plat::Group& parent) {
     plat::Engine* e = plat::engine();
     scrollGroup_ = e->display().newGroup(parent);
     plat::Group& group = *scrollGroup_;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     title_ = e->display().newText(group, plat::TextOptions{.text = "STATS",
                                                            .x = s.centerX,
                                                            .y = safeTop() + TITLE_GAP,
@@ -183,7 +183,7 @@ void Stats::buildLine(plat::Group& group, const BoardLayout& layout) {
 void Stats::buildButtons(plat::Group& parent) {
     if (!GUI) return;
     controls_.makeBackButton(parent, [this] { goTo("scene.Options"); });
-    resetButton_ = GUI->makeButton(parent, "reset96x48", screenSize().width - RESET_RIGHT_GAP, DragPage::buttonsY(),
+    resetButton_ = GUI->makeButton(parent, "reset96x48", measuredScreenArea().width - RESET_RIGHT_GAP, DragPage::buttonsY(),
                                    [this](const plat::TouchEvent&) { askReset(); });
     controls_.makeArrow(parent);
 }

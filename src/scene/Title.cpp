@@ -31,7 +31,7 @@ double safeTop() { return screen ? screen->safe.minY : 0; }
 
 double safeBottom() {
     if (screen) return screen->safe.maxY;
-    return screenSize().height;
+    return measuredScreenArea().height;
 }
 
 }  // namespace
@@ -51,13 +51,13 @@ void Title::createTitleImage(plat::Group& parent) {
     plat::Display& display = plat::engine()->display();
     titleImage_ = display.newImageRect(parent, "images/title.png", kTitleWidth, kTitleHeight);
     if (plat::Image* image = titleImage_.get()) {
-        image->x = screenSize().centerX;
+        image->x = measuredScreenArea().centerX;
         image->y = safeTop() + kTitleTopGap + kTitleHeight / 2;
     }
 }
 
 void Title::createButtons(plat::Group& parent) {
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     playButton_ = std::make_unique<PlayButton>(parent, s.centerX, PLAY_Y_FRACTION * s.height,
                                                [this](const plat::TouchEvent&) {
                                                    leaveFor("scene.Select", "fadeOver");
@@ -76,7 +76,7 @@ void Title::createButtons(plat::Group& parent) {
 void Title::createContinueButton(plat::Group& parent) {
     plat::Engine* e = plat::engine();
     if (!e || !GUI || !SavedGame::load(e->files())) return;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     continueText_ = GUI->newShadowText(parent, s.centerX, PLAY_Y_FRACTION * s.height + CONTINUE_BELOW_PLAY,
                                        CONTINUE_TEXT, GameUI::uiFontName, CONTINUE_SIZE, plat::TextAlign::Center,
                                        {1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 0.5f});
@@ -128,7 +128,7 @@ void Title::startEntrance() {
     if (Button* gear = configButton_.get())
         tr.from(gear->object(), plat::Tween{.time = kEntranceMs,
                                             .easing = plat::Easing::InQuart,
-                                            .y = screenSize().height + kGearBelowScreen});
+                                            .y = measuredScreenArea().height + kGearBelowScreen});
 }
 
 // A title entered again without being rebuilt (a change away from it that
@@ -141,7 +141,7 @@ void Title::placeForEntrance() {
         image->alpha = 1;
     }
     outTransition_ = 0;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     if (playButton_ && playButton_->group()) playButton_->group()->x = s.centerX;
     if (Button* gear = configButton_.get()) {
         if (plat::DisplayObject* o = gear->object().get()) o->y = safeBottom() - GEAR_BOTTOM_GAP;
