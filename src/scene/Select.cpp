@@ -7,6 +7,8 @@
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/Screen.h"
 #include "core/StatsRecord.h"
 #include "core/TintedBackground.h"
@@ -15,7 +17,6 @@
 #include "core/storyboard.h"
 #include "game/BoardLayouts.h"
 #include "platform/Engine.h"
-#include "scene/ScreenBackground.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void Select::createScene(const SceneEvent&) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
     plat::Display& display = e->display();
-    bkgndImage_ = newScreenBackground(*view);
+    bkgndImage_ = newMenuBackground(e->display(), *view);
     spinner_ = std::make_unique<Spinner>(*view, SPINNER_ALPHA);
     scrollGroup_ = display.newGroup(*view);
     scroller_ = std::make_unique<VerticalScrollPanel>(scrollGroup_.get());

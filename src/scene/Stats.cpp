@@ -6,13 +6,14 @@
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
 #include "core/ImmersiveMode.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/Screen.h"
 #include "core/StatsRecord.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "game/BoardLayouts.h"
 #include "platform/Engine.h"
-#include "scene/ScreenBackground.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void Stats::build() {
     plat::Display& display = e->display();
     root_ = display.newGroup(*view);
     plat::Group& root = *root_;
-    bkgndImage_ = newScreenBackground(root);
+    bkgndImage_ = newMenuBackground(e->display(), root);
     spinner_ = std::make_unique<Spinner>(root, SPINNER_ALPHA);
     buildList(root);
     controls_.makeScroller(root, scrollGroup_);

@@ -3,12 +3,13 @@
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/Screen.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "game/SavedGame.h"
 #include "platform/Engine.h"
-#include "scene/ScreenBackground.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ double safeBottom() {
 void Title::createScene(const SceneEvent&) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
-    bkgndImage_ = newScreenBackground(*view);
+    bkgndImage_ = newMenuBackground(e->display(), *view);
     spinner_ = std::make_unique<Spinner>(*view);
     createTitleImage(*view);
     createButtons(*view);
