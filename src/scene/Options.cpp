@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
 #include "core/Screen.h"
 #include "core/TintedBackground.h"
 #include "core/UserData.h"
@@ -68,17 +69,11 @@ void save() {
     if (USR) USR->save();
 }
 
-// The whole screen, or the content area before start-up has measured it.
-// The centre is taken from the size, so a full-screen image meets the edges.
-ScreenArea screenArea() {
-    if (screen) return {screen->minX, screen->maxX, screen->minY, screen->maxY, screen->width, screen->height,
-                        screen->minX + screen->width / 2, screen->minY + screen->height / 2};
-    const plat::ContentMetrics& m = plat::engine()->display().metrics();
-    return {0, m.contentWidth, 0, m.contentHeight, m.contentWidth, m.contentHeight,
-            m.contentWidth / 2, m.contentHeight / 2};
-}
+// The whole screen as the other screens measure it, so a full-screen image
+// meets the edges; and the part of it clear of notches and system bars.
+ScreenArea screenArea() { return measuredScreenArea(); }
 
-ScreenArea safeArea() { return screen ? screen->safe : screenArea(); }
+ScreenArea safeArea() { return measuredSafeArea(plat::engine()->display()); }
 
 void setAlpha(const plat::Ref<Button>& button, bool on) {
     if (Button* b = button.get())
