@@ -47,7 +47,6 @@ public:
     void removeEnterFrame(plat::ListenerId id);
     // Removes the handlers of the scene and of the objects inside its view.
     void removeEnterFrameListeners();
-    int enterFrameCount() const { return static_cast<int>(frameListeners_.size()); }
 
     std::string name;                  // registry name, set by the manager
     plat::Ref<plat::Group> view;       // root group; empty before creation and after destruction

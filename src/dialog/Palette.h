@@ -43,7 +43,6 @@ public:
     void onClosePress();
 
     const HSV& currentHSV() const { return currentHSV_; }
-    const RGB& currentRGB() const { return currentRGB_; }
     bool updatePending() const { return updateColorOnEnterFrame_; }
     int frameCount() const { return frameCount_; }
     plat::Ref<plat::Image> surface() const { return surface_; }
