@@ -1,6 +1,7 @@
 #include "game/Implementation.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "core/ActorList.h"
@@ -285,6 +286,20 @@ void Implementation::fitBoard() {
     // The content starts at the layer's origin, so its centre is (w/2, h/2).
     layer->x = kMarginSide + areaW / 2 - scale * w / 2;
     layer->y = kMarginTop + areaH / 2 - scale * h / 2;
+    traceHoleCentres();
+}
+
+// "holes 1:x,y 2:x,y ...": where each hole's centre stands on the screen,
+// so that a scripted run (the browser tests) can tap the board it is shown.
+void Implementation::traceHoleCentres() const {
+    const plat::Group* layer = playLayer.get();
+    if (!UTL || !board_ || !layer) return;
+    std::ostringstream line;
+    line << "holes";
+    for (int i = 1; const HoleView* hole = board_->hole(i); ++i)
+        line << ' ' << i << ':' << layer->x + layer->xScale * hole->homeX() << ','
+             << layer->y + layer->yScale * hole->homeY();
+    trace(line.str());
 }
 
 void Implementation::begin() {

@@ -184,6 +184,7 @@ private:
     void reopen();
     void flashBadTap(int index);
     void fitBoard();
+    void traceHoleCentres() const;
     void stepAfterGameOver();
     void showGameOverOverlay();
     void record();

@@ -153,6 +153,21 @@ TEST_F(BinaryTest, BoardOptionPlaysAWholeGame) {
     EXPECT_NE(out.find("GAM capsave() end"), std::string::npos);
     EXPECT_NE(out.find("OVR createScene()"), std::string::npos) << "the game-over overlay came";
     EXPECT_EQ(out.find("TTL createScene()"), std::string::npos) << "the title is skipped";
+    // The trace names every hole's centre where the taps above found it.
+    const size_t holes = out.find("GAM holes ");
+    ASSERT_NE(holes, std::string::npos) << out;
+    std::istringstream line(out.substr(holes + 10, out.find(" (@", holes) - holes - 10));
+    int named = 0;
+    for (std::string item; line >> item; ++named) {
+        int i = 0;
+        double x = 0, y = 0;
+        char colon = 0, comma = 0;
+        std::istringstream(item) >> i >> colon >> x >> comma >> y;
+        const hourglass::Point p = hourglass::phoneHoleCentre(i);
+        EXPECT_NEAR(x, p.x, 0.01) << item;
+        EXPECT_NEAR(y, p.y, 0.01) << item;
+    }
+    EXPECT_EQ(named, 10);
     std::ifstream in(dir_ / "data" / "settings.bin");
     auto saved = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(saved.is_object());

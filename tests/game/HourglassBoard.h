@@ -1,12 +1,16 @@
 #pragma once
 // The board the game-level tests play: xhourglass10 started with position 1
-// empty. Lines of play to each ending, and where its holes stand on a phone
-// (540 x 960 pixels, a content area of 480 x 853.33) with the board fitted
-// between the margins of the play screen.
+// empty. Lines of play to each ending (tests/fixtures/hourglass.json, which
+// the browser tests read too), and where its holes stand on a phone (540 x
+// 960 pixels, a content area of 480 x 853.33) with the board fitted between
+// the margins of the play screen.
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/Board.h"
 #include "game/BoardLayouts.h"
@@ -14,12 +18,24 @@
 
 namespace hourglass {
 
-inline const std::vector<Move> onePeg = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7},
-                                         {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}};
-inline const std::vector<Move> twoPegs = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 6, 3},
-                                          {10, 8, 5}, {2, 5, 8}, {4, 3, 2}};
-inline const std::vector<Move> threePegs = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 6, 3}, {10, 8, 5}, {3, 5, 7}};
-inline const std::vector<Move> fivePegs = {{6, 3, 1}, {7, 5, 3}, {10, 8, 5}, {3, 5, 7}};
+// A line of play of the fixture file: (from, over, to) jumps. Empty when the
+// file cannot be read, so the tests that play it fail on their own checks.
+inline std::vector<Move> fixtureLine(const char* name) {
+    static const nlohmann::json lines = [] {
+        std::ifstream in(std::string(VELLORA_TEST_DIR) + "/fixtures/hourglass.json");
+        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+        return file.is_object() && file.contains("lines") ? file["lines"] : nlohmann::json::object();
+    }();
+    std::vector<Move> out;
+    if (lines.contains(name))
+        for (const nlohmann::json& m : lines[name]) out.push_back({m.at(0).get<int>(), m.at(1).get<int>(), m.at(2).get<int>()});
+    return out;
+}
+
+inline const std::vector<Move> onePeg = fixtureLine("onePeg");
+inline const std::vector<Move> twoPegs = fixtureLine("twoPegs");
+inline const std::vector<Move> threePegs = fixtureLine("threePegs");
+inline const std::vector<Move> fivePegs = fixtureLine("fivePegs");
 
 // The board is 358.94 x 528 units; it is fitted into the 460 units between
 // the side margins and the height between 80 from the top and 10 from the
