@@ -39,7 +39,6 @@ public:
     std::string copyId() const override { return claim_.id(); }
     bool copyRunning(const std::string& id) const override { return claim_.running(id); }
 
-    const std::string& documentsDir() const { return documents_; }
     const std::string& temporaryDir() const { return temporary_; }
 
 private:
