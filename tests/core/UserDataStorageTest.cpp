@@ -1,6 +1,8 @@
 // settings.bin on a real disk at start-up: damaged, unreadable, hostile and
 // shared files, the backup, and values outside their ranges.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -66,7 +68,8 @@ struct StorageTest : ::testing::Test {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) {
             const std::string name = e.path().filename();
-            if (name.rfind("settings.bin.damaged-", 0) == 0) names.push_back(name);
+            if (name.rfind("settings.bin.damaged-", 0) == 0 || name.rfind("settings.bin.bak.damaged-", 0) == 0)
+                names.push_back(name);
         }
         return names;
     }
@@ -158,6 +161,29 @@ TEST_F(StorageTest, AMissingFileGivesTheDefaultsAndTheBackupStays) {
     out.str("");
     EXPECT_EQ(startUp()->data->launchCount, 1);
     EXPECT_EQ(console(), "");
+}
+
+// Damaged starts one after another (within a second): each file is kept
+// under a name of its own, quietly; a damaged backup is kept aside too.
+TEST_F(StorageTest, DamagedFilesAndBackupsAreKeptUnderNamesThatNeverCollide) {
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        put("settings.bin", "not json " + std::to_string(i));
+        put("settings.bin.bak", "[1, 2]");
+        EXPECT_EQ(startUp()->data->launchCount, 1);
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("File exists"), std::string::npos) << err;
+    std::vector<std::string> aside = keptAside();
+    std::sort(aside.begin(), aside.end());
+    ASSERT_EQ(aside.size(), 6u) << "three files and three backups";
+    EXPECT_EQ(std::adjacent_find(aside.begin(), aside.end()), aside.end());
+    int backups = 0;
+    for (const std::string& name : aside) backups += name.rfind("settings.bin.bak.damaged-", 0) == 0;
+    EXPECT_EQ(backups, 3);
+    EXPECT_NE(console().find("the backup is damaged too (not a settings record) and kept as settings.bin.bak.damaged-"),
+              std::string::npos)
+        << console();
 }
 
 TEST_F(StorageTest, AFileThatCannotBeReadIsNeverWrittenOver) {
