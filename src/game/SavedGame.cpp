@@ -157,9 +157,11 @@ std::optional<SavedGame> stored(const plat::ReadResult& read) {
     return SavedGame::fromJson(read.text);
 }
 
-// Whether this copy may replace or remove what `read` holds.
+// Whether this copy may replace or remove what `read` holds. Where copies
+// have no names (one copy at a time), every game is this copy's.
 bool mayTake(const plat::Files& files, const plat::ReadResult& read, bool orphan) {
     if (read.status == plat::ReadStatus::Missing) return true;
+    if (files.copyId().empty()) return read.status != plat::ReadStatus::Failed;
     std::optional<SavedGame> g = stored(read);
     if (!g) return read.status != plat::ReadStatus::Failed;  // no game: damaged
     if (g->owner == files.copyId() && !g->owner.empty()) return true;

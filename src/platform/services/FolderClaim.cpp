@@ -21,7 +21,7 @@ bool lockNow(int fd) {
     return true;
 }
 
-std::string newId() {
+[[maybe_unused]] std::string newId() {
     std::random_device rd;
     const std::uint64_t n = (static_cast<std::uint64_t>(rd()) << 32) ^ rd() ^ static_cast<std::uint64_t>(::getpid());
     char text[17];
@@ -43,9 +43,13 @@ FolderClaim::FolderClaim(const std::string& dir) : dir_(dir) {
     if (dir_.back() != '/') dir_ += '/';
     fd_ = ::open((dir_ + ".instance.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ >= 0 && !lockNow(fd_)) shared_ = errno == EWOULDBLOCK;
+#ifndef __EMSCRIPTEN__
+    // A page has no locks another tab would see, and a lock file left by
+    // every visit would pile up in the stored folder: no name there.
     const std::string id = newId();
     ownFd_ = ::open(lockPath(id).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (ownFd_ >= 0 && lockNow(ownFd_)) id_ = id;
+#endif
 }
 
 FolderClaim::~FolderClaim() {
