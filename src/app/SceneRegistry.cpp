@@ -8,6 +8,7 @@
 #include "dialog/Palette.h"
 #include "dialog/Paused.h"
 #include "scene/AdCut.h"
+#include "scene/Daily.h"
 #include "scene/Info.h"
 #include "scene/MoreGames.h"
 #include "scene/Options.h"
@@ -45,4 +46,5 @@ void registerScenes(Storyboard& board) {
     add<Stats>(board, Stats::NAME);
     add<Scoring>(board, Scoring::NAME);
     add<Select>(board, Select::NAME);
+    add<Daily>(board, Daily::NAME);
 }
