@@ -29,11 +29,11 @@ constexpr double kBestX = 214, kBestSize = 16;
 constexpr double kValueX = 264, kValueSize = 16, kValueStep = 20;
 constexpr double kStarsRightGap = 10, kStarsDY = 30;
 
-// The today row: its two lines from its left edge and centre line, and the
-// arrow to the streak page at its right end.
-constexpr double kTodayTextX = 16, kTodayHeadingDY = -14, kTodayHeadingSize = 18;
-constexpr double kTodayStatusDY = 14, kTodayStatusSize = 16;
-constexpr double kTodayArrowRight = 36, kTodayArrowScale = 0.6, kTodayTextGap = 8;
+// The today row: its lines from its left edge and centre line, and the
+// arrow to the streak page at its right end, below the heading.
+constexpr double kTodayTextX = 16, kTodayHeadingDY = -30, kTodayHeadingSize = 18;
+constexpr double kTodayStatusDY = 2, kTodayLongestDY = 26, kTodayStatusSize = 16;
+constexpr double kTodayArrowRight = 40, kTodayArrowDY = 14, kTodayArrowScale = 0.7, kTodayTextGap = 8;
 
 // The header texts, from the top of the safe area.
 constexpr double kTitleTop = 20, kTitleSize = 30;
@@ -202,6 +202,8 @@ void Select::addTodayRow() {
     today_.status = newLabel(g, todayStatus(streak ? streak->current(daily.date) : 0,
                                             streak ? streak->pegsOn(daily.date) : std::nullopt),
                              left + kTodayTextX, kTodayStatusDY, kTodayStatusSize, true);
+    today_.longest = newLabel(g, "LONGEST STREAK " + std::to_string(streak ? streak->longestStreak() : 0),
+                              left + kTodayTextX, kTodayLongestDY, kTodayStatusSize, true);
     const double arrowX = width / 2 - kTodayArrowRight;
     double textRight = arrowX;
     if (CSH && CSH->uiSheet) {
@@ -210,6 +212,7 @@ void Select::addTodayRow() {
             today_.arrow = display.newImageRect(g, CSH->uiSheet, *index, side, side);
             if (plat::DisplayObject* o = today_.arrow.get()) {
                 o->x = arrowX;
+                o->y = kTodayArrowDY;
                 o->onTap = [this](const plat::TapEvent&) {
                     playClick();
                     onStreakPress();
@@ -219,11 +222,12 @@ void Select::addTodayRow() {
             }
         }
     }
-    // A long board name is narrowed to end before the arrow.
-    const double room = textRight - kTodayTextGap - (left + kTodayTextX);
-    for (plat::Text* t : {today_.heading.get(), today_.status.get()}) {
-        if (!t || t->width() <= room) continue;
-        t->xScale = room / t->width();
+    // A long board name is narrowed to fit the row; the lines below end
+    // before the arrow.
+    const double full = width - 2 * kTodayTextX, room = textRight - kTodayTextGap - (left + kTodayTextX);
+    for (auto [t, fits] : {std::pair{today_.heading.get(), full}, std::pair{today_.status.get(), room},
+                           std::pair{today_.longest.get(), room}}) {
+        if (t && t->width() > fits) t->xScale = fits / t->width();
     }
     sp->insert(today_.group, [this] { destroyTodayRow(); });
 }

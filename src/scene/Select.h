@@ -21,7 +21,7 @@ class Select : public Scene {
 public:
     static constexpr const char* NAME = "scene.Select";
     static constexpr double ROW_HEIGHT = 120;
-    static constexpr double TODAY_ROW_HEIGHT = 80;  // today's board, between the header and the catalogue
+    static constexpr double TODAY_ROW_HEIGHT = 120;  // today's board, between the header and the catalogue
     static constexpr double SPINNER_ALPHA = 0.05;
     static constexpr double ROW_ALPHA = 0.3;
     static constexpr double BACK_X = 40, BACK_TOP_GAP = 40;
@@ -49,15 +49,15 @@ public:
     };
     static BestLines bestLines(const StatsRecord& stats);
 
-    // The today row: today's board and hole with its par, and below it how
-    // the day and the streak stand. A tap plays it; its arrow opens the
-    // streak page.
+    // The today row, as high as a board row: today's board and hole with its
+    // par, and below it how the day and the streak stand. A tap plays it;
+    // its arrow opens the streak page.
     struct TodayRow {
         std::string layoutKey;
         int hole = 0;
         plat::Ref<plat::Group> group = {};
         plat::Ref<plat::DisplayObject> back = {};
-        plat::Ref<plat::Text> heading = {}, status = {};
+        plat::Ref<plat::Text> heading = {}, status = {}, longest = {};
         plat::Ref<plat::DisplayObject> arrow = {};  // takes its own taps: the list's drags lie above it
     };
     // "STREAK 3 · SOLVED TODAY" and the like.
