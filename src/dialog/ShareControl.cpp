@@ -10,6 +10,8 @@
 
 namespace {
 constexpr double kButtonScale = 0.5, kTextGap = 40, kTextSize = 24;
+// The word and the notes end this far in from the panel's right edge.
+constexpr double kRightMargin = 10;
 }  // namespace
 
 ShareControl::ShareControl(plat::Group& panel, double left, double y, PlayData game, std::function<bool()> mayAct)
@@ -59,14 +61,24 @@ void ShareControl::press() {
     else if (how == plat::ShareOutcome::Failed) showNote(FAILED_NOTE);
 }
 
+// A note narrower than the room left is drawn smaller to fit.
+void ShareControl::setLabel(const char* text) {
+    plat::Text* t = label_.get();
+    plat::Engine* e = plat::engine();
+    if (!t || !e) return;
+    t->setText(text);
+    t->xScale = t->yScale = 1;
+    const double room = e->display().metrics().contentWidth - kRightMargin - t->x;
+    if (t->width() > room && room > 0) t->xScale = t->yScale = room / t->width();
+}
+
 void ShareControl::showNote(const char* note) {
     plat::Engine* e = plat::engine();
-    plat::Text* t = label_.get();
-    if (!e || !t) return;
-    t->setText(note);
+    if (!e || !label_) return;
+    setLabel(note);
     if (noteTimer_) e->timers().cancel(noteTimer_);
     noteTimer_ = e->timers().performWithDelay(NOTE_MS, [this] {
         noteTimer_ = 0;
-        if (plat::Text* l = label_.get()) l->setText(LABEL);
+        setLabel(LABEL);
     });
 }

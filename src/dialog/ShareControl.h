@@ -15,7 +15,7 @@
 class ShareControl {
 public:
     static constexpr const char* LABEL = "SHARE";
-    static constexpr const char* COPIED_NOTE = "COPIED - PASTE IT TO SEND";
+    static constexpr const char* COPIED_NOTE = "COPIED - PASTE TO SEND";
     static constexpr const char* FAILED_NOTE = "SHARING IS NOT AVAILABLE";
     static constexpr double NOTE_MS = 3000;
 
@@ -38,6 +38,7 @@ public:
 
 private:
     void showNote(const char* note);
+    void setLabel(const char* text);
 
     PlayData game_;
     std::function<bool()> mayAct_;

@@ -26,9 +26,9 @@ constexpr double kStreakY = 142, kStreakSize = 30, kStreakLeftX = 130, kStreakRi
 constexpr double kMonthY = 188, kMonthSize = 28, kMonthArrowX = 60, kArrowScale = 0.6;
 constexpr double kWeekdayY = 222, kWeekdaySize = 16;
 constexpr double kGridTop = 240;
-// The grid: seven columns 60 wide from x = 30, rows at most 56 high, and
+// The grid: seven columns 60 wide from x = 30, rows at most 72 high, and
 // ending 104 above the bottom of the safe area (the buttons and the key).
-constexpr double kCellW = 60, kGridLeft = 30, kMaxRowH = 56, kGridBottomGap = 104;
+constexpr double kCellW = 60, kGridLeft = 30, kMaxRowH = 72, kGridBottomGap = 104;
 constexpr double kDayNumberSize = 14, kPegsSize = 22, kStarSize = 28;
 constexpr double kKeySize = 16, kKeyAboveButtons = 52;
 constexpr double kButtonX = 40, kButtonsAboveBottom = 40;

@@ -53,7 +53,8 @@ TEST_F(ShareTest, AFinishedGameSharesItsBoardAndHoleThroughTheClipboardWithANote
     EXPECT_NE(clipboard().find(" s\nhttps://play.tallowreed.example/vellora/#board=xhourglass10&start=1"),
               std::string::npos)
         << clipboard();
-    EXPECT_EQ(o->share()->label()->text(), "COPIED - PASTE IT TO SEND");
+    EXPECT_EQ(o->share()->label()->text(), "COPIED - PASTE TO SEND");
+    EXPECT_LE(o->share()->label()->contentBounds().xMax, 480 - 10 + 0.5) << "the note stays on the panel";
     EXPECT_EQ(countTraced("SOC", "copied to the clipboard"), 1);
     frames(95);  // a little over three seconds
     EXPECT_EQ(o->share()->label()->text(), "SHARE");
@@ -104,6 +105,38 @@ TEST_F(ShareTest, OnlyTheDaysOwnBoardAndHoleWithoutAidsCountForTheDay) {
         EXPECT_EQ(o->playData().dailyDate, "");
         EXPECT_TRUE(USR->data->daily.days.empty());
         EXPECT_EQ(o->share() != nullptr, !c.practice);
+    }
+}
+
+// The day's screens on the phone and the tablet, kept in VELLORA_SHOTS when
+// it is set: the list headed by today's row, the streak page, and today's
+// result shared, with the note that it is on the clipboard.
+TEST_F(ShareTest, TodaysScreensOnThePhoneAndTheTablet) {
+    for (const Device& d : {PHONE, TABLET}) {
+        SCOPED_TRACE(d.name);
+        dropGame();
+        startEngine({.seed = 5, .pixelWidth = d.pixelW, .pixelHeight = d.pixelH, .today = "2027-01-04"});
+        makeGame();
+        SOC = std::make_unique<SocialManager>();
+        for (CalendarDate day{2026, 12, 14}; day < CalendarDate{2027, 1, 4}; day = day.plusDays(1))
+            if (day != CalendarDate{2026, 12, 21}) USR->data->daily.record(day, day == CalendarDate{2026, 12, 27} ? 2 : 1);
+        const std::string device = d.name;
+        go("scene.Select");
+        frames(30);
+        EXPECT_TRUE(screenshot("daily-list-" + device + ".png"));
+        go("scene.Daily");
+        frames(30);
+        EXPECT_TRUE(screenshot("daily-streak-" + device + ".png"));
+        Game->pinStart({"cross16_23632", 6});
+        startGame();
+        for (const Move& m : ParTable::line("cross16_23632", 6)) playMove(m);
+        GameOver* o = over();
+        frames(30);
+        tap(o->share()->button());
+        frames(5);
+        EXPECT_EQ(o->share()->label()->text(), "COPIED - PASTE TO SEND");
+        EXPECT_TRUE(screenshot("daily-share-" + device + ".png"));
+        EXPECT_EQ(USR->data->daily.current(CalendarDate{2027, 1, 4}), 8) << "the 27th had two pegs left";
     }
 }
 
