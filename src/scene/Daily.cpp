@@ -5,6 +5,8 @@
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/Screen.h"
 #include "core/Streak.h"
 #include "core/TextOutline.h"
@@ -15,7 +17,6 @@
 #include "game/DailyBoard.h"
 #include "game/Implementation.h"
 #include "platform/Engine.h"
-#include "scene/ScreenBackground.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr double kKeySize = 16, kKeyAboveButtons = 52;
 constexpr double kButtonX = 40, kButtonsAboveBottom = 40;
 
 double safeTop() { return screen ? screen->safe.minY : 0; }
-double safeBottom() { return screen ? screen->safe.maxY : screenSize().height; }
+double safeBottom() { return screen ? screen->safe.maxY : measuredScreenArea().height; }
 
 void trace(const std::string& message) {
     if (UTL) UTL->trace("DAY", message);
@@ -84,7 +85,7 @@ void Daily::createScene(const SceneEvent&) {
     if (!e || !view) return;
     today_ = DailyBoard::today();
     monthOffset_ = 0;
-    background_ = newScreenBackground(*view);
+    background_ = newMenuBackground(e->display(), *view);
     spinner_ = std::make_unique<Spinner>(*view, 0.05);
     page_ = e->display().newGroup(*view);
     buildHeader(*page_);
@@ -97,7 +98,7 @@ void Daily::createScene(const SceneEvent&) {
 }
 
 void Daily::buildHeader(plat::Group& parent) {
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     const double top = safeTop();
     const DailyBoard daily = DailyBoard::forDate(today_);
     label(parent, "TODAY'S BOARD", s.centerX, top + kTitleY, kTitleSize);
@@ -127,7 +128,7 @@ void Daily::buildCalendar() {
         const auto last = cal->children().back();
         last->removeSelf();
     }
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     const CalendarDate first = firstOfMonth(today_, monthOffset_);
     if (plat::Text* m = monthText_.get()) m->removeSelf();
     monthText_ = label(*cal, monthTitle(first.year, first.month), s.centerX, safeTop() + kMonthY, kMonthSize);
@@ -168,7 +169,7 @@ void Daily::buildCalendar() {
 
 void Daily::buildButtons(plat::Group& parent) {
     if (!GUI) return;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     const double y = safeBottom() - kButtonsAboveBottom;
     backButton_ = GUI->makeButton(parent, "back64", kButtonX, y, [this](const plat::TouchEvent&) { goTo("scene.Select"); });
     playButton_ = GUI->makeButton(parent, "play64", s.width - kButtonX, y, [this](const plat::TouchEvent&) { onPlayPress(); });
