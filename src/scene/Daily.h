@@ -37,7 +37,7 @@ public:
     // The month of `first` (its first day), Monday first: blanks (day 0)
     // before the 1st, then every day of the month.
     static std::vector<Cell> monthCells(const CalendarDate& first, const CalendarDate& today,
-                                        const class Streak* streak);
+                                        const struct Streak* streak);
     static std::string monthTitle(int year, int month);  // "JANUARY 2027"
 
     // Which month is shown: 0 this month, -1 the one before, ...
