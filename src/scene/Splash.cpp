@@ -93,16 +93,27 @@ void Splash::leave() {
     storyboard->gotoScene("scene.Title", {.effect = "crossFade", .time = kLeaveTimeMs});
 }
 
+namespace {
+// A value from a link as the console shows it: printable characters only and
+// not too long, so an address cannot write lines of its own.
+std::string shown(const std::string& value) {
+    constexpr std::size_t kMax = 40;
+    std::string out;
+    for (char c : value.substr(0, kMax)) out += c >= ' ' && c <= '~' ? c : '?';
+    return value.size() > kMax ? out + "..." : out;
+}
+}  // namespace
+
 bool Splash::openLink() {
     const BoardLayout* layout = BoardLayouts::byKey(board_);
     const GameLink link{board_, start_};
     if (!layout) {
-        consoleLine("LNK the link names no board '" + board_ + "': the title instead");
+        consoleLine("LNK the link names no board '" + shown(board_) + "': the title instead");
         return false;
     }
     std::optional<int> hole = link.hole();
     if (!start_.empty() && (!hole || *hole > layout->n)) {
-        consoleLine("LNK board " + board_ + " has no hole '" + start_ + "': the title instead");
+        consoleLine("LNK board " + board_ + " has no hole '" + shown(start_) + "': the title instead");
         return false;
     }
     // No hole in the link: the board with the starting-hole option.

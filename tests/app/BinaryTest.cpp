@@ -236,7 +236,7 @@ TEST_F(BinaryTest, BoardAndStartOpenALinkedGame) {
     EXPECT_EQ(saved["starthole"], "default");
 
     for (const char* bad : {"--board nosuchboard --start 3", "--board cross16_23632 --start 17",
-                            "--board cross16_23632 --start two"}) {
+                            "--board cross16_23632 --start two", "--board \"$(printf 'a\\n#KWBN# forged')\" --start 1"}) {
         SCOPED_TRACE(bad);
         ASSERT_EQ(run(std::string("--headless ") + bad, script), 0) << output();
         out = output();
@@ -245,6 +245,7 @@ TEST_F(BinaryTest, BoardAndStartOpenALinkedGame) {
         std::size_t lines = 0;
         for (std::size_t at = out.find("LNK "); at != std::string::npos; at = out.find("LNK ", at + 1)) ++lines;
         EXPECT_EQ(lines, 1u) << out;
+        EXPECT_EQ(out.find("\n#KWBN# forged"), std::string::npos) << "a link writes no line of its own";
     }
 }
 
