@@ -70,7 +70,7 @@ GeometryPainter::GeometryPainter(SDL_Renderer* renderer, SdlTextRasterizer& text
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         slices_ = std::make_unique<SliceCache>(renderer_);
-        pixels_ = std::make_unique<TexturePixels>(renderer_);
+        pixels_ = std::make_unique<TexturePixels>();
     }
     verts_.reserve(1024);
     indices_.reserve(2048);

@@ -32,6 +32,9 @@ public:
     void draw(DisplayObject& obj, const Affine& parentToTarget, double parentAlpha, int targetWidth,
               int targetHeight, bool ignoreOwnVisibility = false);
 
+    // Whether loaded images should keep their pixels for it.
+    bool wantsPixels() const { return pixels_ != nullptr; }
+
     // Geometry submissions since the last resetStats().
     int drawCalls() const { return drawCalls_; }
     void resetStats() { drawCalls_ = 0; }
