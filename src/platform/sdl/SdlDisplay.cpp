@@ -61,7 +61,7 @@ SdlDisplay::SdlDisplay(const EngineOptions& options, const std::string& assetDir
     fonts_ = std::make_unique<FontCache>(assetDir_);
     rasterizer_ = std::make_shared<SdlTextRasterizer>(renderer_, registry_, *fonts_);
     rasterizer_->setScale(placement_.scale);
-    painter_ = std::make_unique<GeometryPainter>(renderer_, *rasterizer_);
+    painter_ = makePainter(renderer_, *rasterizer_);
 
     stage_ = std::make_shared<Group>();
     stage_->name = "stage";

@@ -16,7 +16,7 @@
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/sdl/FontCache.h"
-#include "platform/sdl/GeometryPainter.h"
+#include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlTextRasterizer.h"
 #include "platform/sdl/SdlTexture.h"
 #include "platform/sdl/SurfacePtr.h"
@@ -116,7 +116,7 @@ private:
     std::shared_ptr<TextureRegistry> registry_;
     std::unique_ptr<FontCache> fonts_;
     std::shared_ptr<SdlTextRasterizer> rasterizer_;
-    std::unique_ptr<GeometryPainter> painter_;
+    std::unique_ptr<Painter> painter_;
     std::shared_ptr<Group> stage_, system_;
     std::map<std::string, CachedTexture> textures_;
     std::set<std::string> reported_;

@@ -1,4 +1,4 @@
-#include "platform/sdl/TexturePixels.h"
+#include "platform/sdl/soft/TexturePixels.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/sdl/SoftRaster.h"
+#include "platform/sdl/soft/SoftRaster.h"
 #include "platform/sdl/SurfacePtr.h"
 #include "platform/sdl/SdlTexture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/SoftRaster.h"
+#include "platform/sdl/soft/SoftRaster.h"
 
 #include <algorithm>
 #include <cmath>

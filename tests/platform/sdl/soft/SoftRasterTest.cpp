@@ -2,7 +2,7 @@
 // quads drawn plainly, pixel by pixel: turned, mirrored, grown and shrunk,
 // tinted and faded, added and blended, cut by a clip rectangle and reaching
 // off the target.
-#include "platform/sdl/SoftRaster.h"
+#include "platform/sdl/soft/SoftRaster.h"
 
 #include <gtest/gtest.h>
 
