@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/sdl/PinnedRenderer.h"
 #include "platform/sdl/SdlDisplay.h"
 
 using namespace plat;
@@ -23,21 +24,6 @@ struct Rgb {
 // Quarters in distinct colours: no flip, turn or channel swap maps the
 // picture onto itself.
 constexpr Rgb kTopLeft{230, 20, 10}, kTopRight{20, 200, 40}, kBottomLeft{10, 30, 220}, kBottomRight{240, 220, 30};
-
-// Pins the video and render drivers for one test, whatever the environment
-// says, and gives them back afterwards.
-class PinnedRenderer {
-public:
-    explicit PinnedRenderer(const std::string& renderer) {
-        const bool software = renderer == "software";
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, software ? "dummy" : "offscreen", SDL_HINT_OVERRIDE);
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer.c_str(), SDL_HINT_OVERRIDE);
-    }
-    ~PinnedRenderer() {
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    }
-};
 
 class ReadbackTest : public ::testing::TestWithParam<const char*> {
 protected:

@@ -169,8 +169,13 @@ bool SoftPainter::drawPicturesInto(PixelView dst, const SDL_Rect& clip, Group& g
         if (level > 0) src = SDL_Rect{0, 0, source.width, source.height};
         const SoftQuad quad{static_cast<float>(px[0]), static_cast<float>(py[0]), static_cast<float>(px[1]),
                             static_cast<float>(py[1]), static_cast<float>(px[2]), static_cast<float>(py[2])};
-        const SDL_Rect drawn =
-            softDrawQuad(dst, clip, source, src, quad, col, img.additive ? SoftBlend::Add : SoftBlend::Blend);
+        // Turned or scaled, an image is sampled between texels: at the
+        // nearest one its edges and lines show steps.
+        const bool exact = py[1] == py[0] && px[2] == px[0] && std::abs(px[1] - px[0]) == src.w &&
+                           std::abs(py[2] - py[0]) == src.h;
+        const SDL_Rect drawn = softDrawQuad(dst, clip, source, src, quad, col,
+                                            img.additive ? SoftBlend::Add : SoftBlend::Blend,
+                                            exact ? SoftSample::Nearest : SoftSample::Linear);
         if (layer) layer->touched(drawn);
         img.drawnBefore = true;
     }
@@ -235,7 +240,10 @@ SoftPainter::Copy SoftPainter::useSlice(const Texture& tex, const SDL_Rect& src,
                                         bool fresh) {
     float x0, y0, x1, y1;
     vertexBounds(x0, y0, x1, y1);
-    const int w = static_cast<int>(std::lround(x1 - x0)), h = static_cast<int>(std::lround(y1 - y0));
+    // Its edges go to the nearest pixel edge, each on its own, so images
+    // that share an edge (the slices of a framed box) still share it.
+    const long edgeL = std::lround(x0), edgeT = std::lround(y0);
+    const int w = static_cast<int>(std::lround(x1) - edgeL), h = static_cast<int>(std::lround(y1) - edgeT);
     if (w <= 0 || h <= 0) return {};
     // Mirrored along an axis when the texture runs backwards along it.
     const SDL_Vertex* left = &verts_[0];
@@ -266,7 +274,7 @@ SoftPainter::Copy SoftPainter::useSlice(const Texture& tex, const SDL_Rect& src,
     }
     // Corners in the order SDL takes for a copy: top left, then clockwise
     // (the slice already holds any mirroring).
-    const float l = static_cast<float>(std::lround(x0)), t = static_cast<float>(std::lround(y0));
+    const float l = static_cast<float>(edgeL), t = static_cast<float>(edgeT);
     const float r = l + static_cast<float>(w), b = t + static_cast<float>(h);
     const SDL_Color c{255, 255, 255, col.a};
     // An opaque image shown fully opaque is a plain copy, SDL's fastest blit.
