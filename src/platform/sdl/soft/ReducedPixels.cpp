@@ -1,27 +1,11 @@
 #include "platform/sdl/soft/ReducedPixels.h"
 
-#include <algorithm>
-#include <cstdint>
 
 namespace plat {
 
 namespace {
 
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
-
-// Divides each pixel's colour by its alpha, in place.
-void unpremultiply(SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t a = p >> 24;
-            if (a == 0 || a == 255) continue;
-            auto channel = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-            row[x] = a << 24 | channel(p >> 16 & 255) << 16 | channel(p >> 8 & 255) << 8 | channel(p & 255);
-        }
-    }
-}
 
 }  // namespace
 
@@ -66,7 +50,7 @@ bool ReducedPixels::readSmall(SDL_Renderer* renderer) {
 
 SDL_Texture* ReducedPixels::finish() {
     if (!readBack_) return nullptr;
-    unpremultiply(readBack_.get());
+    softUnpremultiply(pixels());
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(shown_, nullptr, &pixels, &pitch) != 0) return nullptr;

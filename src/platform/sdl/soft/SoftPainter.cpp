@@ -49,13 +49,14 @@ constexpr int kMinScaledCopyArea = 256 * 128;
 }  // namespace
 
 SoftPainter::SoftPainter(SDL_Renderer* renderer, SdlTextRasterizer& text)
-    : GeometryPainter(renderer, text), slices_(renderer) {
+    : GeometryPainter(renderer, text), slices_(renderer), turned_(renderer) {
     clippedVerts_.reserve(1024);
     clippedIndices_.reserve(2048);
 }
 
 void SoftPainter::beginFrame() {
     slices_.beginFrame();
+    turned_.beginFrame();
     pixels_.beginFrame();
 }
 
@@ -203,7 +204,12 @@ bool SoftPainter::drawQuad(const Texture& tex, const SDL_Rect& src, SDL_Color co
         return false;
     }
     Copy copy{tex.sdl(), false, false};
-    if (isUprightQuad(false)) copy = useSlice(tex, src, col, additive, fresh);
+    if (isUprightQuad(false)) {
+        copy = useSlice(tex, src, col, additive, fresh);
+    } else if (SDL_Texture* turned = useTurned(tex, src, col)) {
+        flushCut(turned, blendOf(additive), false);
+        return true;
+    }
     if (!copy.texture) {
         clearGeometry();
         return true;
@@ -236,6 +242,27 @@ void SoftPainter::aroundCentre() {
 // blend mode switched since its last draw, or an image whose size has not
 // held for a second yet, is drawn as triangles, which SDL draws without
 // allocating.
+// Turns the turned quad in verts_ into a 1:1 copy of its picture sampled
+// between texels, when it has held still since the last frame, and gives
+// that picture; nullptr (and verts_ as it was) otherwise.
+SDL_Texture* SoftPainter::useTurned(const Texture& tex, const SDL_Rect& src, SDL_Color col) {
+    if (verts_.size() != 4 || indices_.size() != 6) return nullptr;
+    const ConstPixelView pixels = pixels_.of(tex, 0);
+    if (!pixels.data) return nullptr;
+    const SoftQuad quad{verts_[0].position.x, verts_[0].position.y, verts_[1].position.x,
+                        verts_[1].position.y, verts_[3].position.x, verts_[3].position.y};
+    const std::uint32_t tint = static_cast<std::uint32_t>(col.r) << 16 | static_cast<std::uint32_t>(col.g) << 8 | col.b;
+    const TurnedSlices::Use use = turned_.take(tex, pixels, src, quad, tint);
+    if (!use.texture) return nullptr;
+    const float l = static_cast<float>(use.at.x), t = static_cast<float>(use.at.y);
+    const float r = l + static_cast<float>(use.at.w), b = t + static_cast<float>(use.at.h);
+    const SDL_Color c{255, 255, 255, col.a};
+    verts_.assign({SDL_Vertex{{l, t}, c, {0, 0}}, SDL_Vertex{{r, t}, c, {1, 0}}, SDL_Vertex{{r, b}, c, {1, 1}},
+                   SDL_Vertex{{l, b}, c, {0, 1}}});
+    indices_.assign({0, 1, 2, 0, 2, 3});
+    return use.texture;
+}
+
 SoftPainter::Copy SoftPainter::useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive,
                                         bool fresh) {
     float x0, y0, x1, y1;

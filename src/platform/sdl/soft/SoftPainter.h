@@ -8,6 +8,8 @@
 // - Upright images drawn as 1:1 copies of slices made at their drawn size
 //   (SliceCache), SDL's fastest blits, which also spare it the temporary
 //   surfaces it allocates for scaled, tinted copies.
+// - Turned images that hold still drawn as 1:1 copies of pictures sampled
+//   between texels (TurnedSlices): SDL's triangles sample the nearest texel.
 // - Triangles that reach past the drawn area cut to it and split into small
 //   ones (SDL's triangle rasteriser overflows on large ones and crashes on
 //   textured ones reaching off the target), texture coordinates kept half a
@@ -22,6 +24,7 @@
 #include "platform/sdl/soft/SliceCache.h"
 #include "platform/sdl/soft/SoftRaster.h"
 #include "platform/sdl/soft/TexturePixels.h"
+#include "platform/sdl/soft/TurnedSlices.h"
 
 namespace plat {
 
@@ -48,6 +51,7 @@ private:
         bool opaque = false;
     };
     Copy useSlice(const Texture& tex, const SDL_Rect& src, SDL_Color col, bool additive, bool fresh);
+    SDL_Texture* useTurned(const Texture& tex, const SDL_Rect& src, SDL_Color col);
     // flush(), cutting into triangles even inside the area when cut is set.
     void flushCut(SDL_Texture* texture, SDL_BlendMode mode, bool cut);
     // Every visible child an image (additive ones only, when asked), at least one.
@@ -66,6 +70,7 @@ private:
     std::vector<SDL_Vertex> clippedVerts_;
     std::vector<int> clippedIndices_;
     SliceCache slices_;
+    TurnedSlices turned_;
     TexturePixels pixels_;
     AdditiveLayer additive_;
     ReducedPixels reduced_;

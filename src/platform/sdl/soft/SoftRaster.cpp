@@ -190,4 +190,17 @@ SDL_Rect softDrawQuad(PixelView dst, const SDL_Rect& clip, ConstPixelView source
     return SDL_Rect{touched.x, touched.y, touched.w - touched.x, touched.h - touched.y};
 }
 
+void softUnpremultiply(PixelView pixels) {
+    for (int y = 0; y < pixels.height; ++y) {
+        std::uint32_t* row = pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.pitch;
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto divided = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            row[x] = a << 24 | divided(p >> 16 & 255) << 16 | divided(p >> 8 & 255) << 8 | divided(p & 255);
+        }
+    }
+}
+
 }  // namespace plat

@@ -48,4 +48,8 @@ SDL_Rect softDrawQuad(PixelView dst, const SDL_Rect& clip, ConstPixelView source
                       const SoftQuad& quad, SDL_Color colour, SoftBlend blend,
                       SoftSample sample = SoftSample::Nearest);
 
+// Divides each pixel's colour by its alpha, in place: what drawing over
+// clear pixels leaves (colours multiplied by alpha) made fit for blending.
+void softUnpremultiply(PixelView pixels);
+
 }  // namespace plat
