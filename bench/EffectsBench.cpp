@@ -8,7 +8,7 @@
 // must be zero once the burst is under way.
 //
 // Beside it, in the same run: a bare SDL program making the same number of
-// draws as upright copies on the same renderer (BM_BareUprightCopies), so the frame's cost can be
+// draws on the same renderer (BM_BareSameDraws), so the frame's cost can be
 // read as a ratio that does not depend on how loaded the machine is; and a
 // frame of a cross-fade, which draws two such screens (BM_CrossFadeFrame).
 #include <SDL.h>
@@ -180,6 +180,8 @@ plat::EngineOptions phone() {
 struct BareScene {
     BareScene(const std::string& background, const std::string& spinner, const std::string& sheet) {
         frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 853);
+        small = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 120, 214);
+        if (small) SDL_SetTextureBlendMode(small, SDL_BLENDMODE_BLEND);
         bg = loadBareTexture(r, background.c_str());
         wheel = loadBareTexture(r, spinner.c_str());
         stars = loadBareTexture(r, sheet.c_str());
@@ -190,10 +192,10 @@ struct BareScene {
         SDL_SetTextureBlendMode(additive, SDL_BLENDMODE_ADD);
     }
     ~BareScene() {
-        for (SDL_Texture* t : {frame, bg, wheel, stars, additive})
+        for (SDL_Texture* t : {frame, small, bg, wheel, stars, additive})
             if (t) SDL_DestroyTexture(t);
     }
-    bool loaded() const { return bg && wheel && stars && additive; }
+    bool loaded() const { return frame && small && bg && wheel && stars && additive; }
     // The i-th star of a frame, at about the mean size of a burst's stars.
     void star(int i) {
         const SDL_Rect src{0, 0, 32, 32};
@@ -203,14 +205,15 @@ struct BareScene {
 
     BareRenderer renderer;
     SDL_Renderer* r = renderer.r;
-    SDL_Texture *frame = nullptr, *bg = nullptr, *wheel = nullptr, *stars = nullptr, *additive = nullptr;
+    SDL_Texture *frame = nullptr, *small = nullptr, *bg = nullptr, *wheel = nullptr, *stars = nullptr, *additive = nullptr;
 };
 
-// A bare SDL program on the same kind of target: the same number of draws
-// as the busiest effects frame, each an upright copy (the background, the
-// two backdrop images at their alpha, then stars of the sheet at about
-// their mean size, added), with no display tree, no clipping, no slicing.
-void BM_BareUprightCopies(benchmark::State& state) {
+// A bare SDL program on the same renderer: the same number of draws as the
+// busiest effects frame (the background, the two turned backdrop wheels at
+// their alpha into a quarter-resolution target shown over the frame, then
+// upright stars of the sheet at about their mean size, added), with no
+// display tree, no clipping, no slicing.
+void BM_BareSameDraws(benchmark::State& state) {
     int draws = 0;
     std::string background, spinner, sheet;
     {
@@ -238,11 +241,20 @@ void BM_BareUprightCopies(benchmark::State& state) {
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
         const long long before = alloc::count();
+        // The backdrop as the game draws it: two turned wheels of about
+        // 1800 pixels into a target at a quarter of the resolution, shown
+        // scaled over the frame.
+        SDL_SetRenderTarget(r, bare.small);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        const double turn = static_cast<double>(frames % 360);
+        const SDL_Rect wheelAt{-105, -12, 450, 450};
+        SDL_RenderCopyEx(r, bare.wheel, nullptr, &wheelAt, turn, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyEx(r, bare.wheel, nullptr, &wheelAt, -turn, nullptr, SDL_FLIP_HORIZONTAL);
         SDL_SetRenderTarget(r, bare.frame);
         SDL_RenderClear(r);
         SDL_RenderCopy(r, bare.bg, nullptr, nullptr);
-        SDL_RenderCopy(r, bare.wheel, nullptr, nullptr);
-        SDL_RenderCopy(r, bare.wheel, nullptr, nullptr);
+        SDL_RenderCopy(r, bare.small, nullptr, nullptr);
         for (int i = 3; i < draws; ++i) bare.star(i);
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderFlush(r);
@@ -253,9 +265,9 @@ void BM_BareUprightCopies(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.SetLabel(bare.renderer.name());
 }
-BENCHMARK(BM_BareUprightCopies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSameDraws)->Unit(benchmark::kMicrosecond);
 
-// Where the bare frame's time goes: the same copies as BM_BareUprightCopies
+// Where the bare frame's time goes: the same copies as BM_BareSameDraws
 // (with 102 draws), timed part by part, each flushed on its own: the tinted
 // background scaled to the screen, the two faint wheels scaled from their
 // full size, and the 48-pixel stars.

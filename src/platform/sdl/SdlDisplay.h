@@ -1,7 +1,9 @@
 #pragma once
 // The SDL display: a resizable window with an accelerated renderer, or (for
 // tests and headless runs) an offscreen target drawn by the software renderer
-// without any video subsystem. Every frame is drawn into a target texture, so
+// without any video subsystem, or by the renderer SDL_RENDER_DRIVER names
+// under SDL's offscreen video driver. Its painter is chosen for the renderer
+// once, when it opens. Every frame is drawn into a target texture, so
 // the last frame can always be read back, captured and saved.
 // Internal to the platform layer: it includes SDL.
 #include <SDL.h>
