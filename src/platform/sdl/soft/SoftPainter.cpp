@@ -7,7 +7,6 @@ namespace plat {
 
 namespace {
 
-
 SDL_Vertex lerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
     auto mix = [t](float p, float q) { return p + (q - p) * t; };
     auto mixByte = [t](Uint8 p, Uint8 q) { return static_cast<Uint8>(std::lround(p + (q - p) * t)); };
@@ -44,7 +43,6 @@ constexpr float kMinDoubleArea = 0.5f;
 constexpr float kMaxEdge = 128.0f;
 constexpr int kMaxCutSide = 256;
 constexpr int kMinScaledCopyArea = 256 * 128;
-
 
 }  // namespace
 
@@ -134,8 +132,8 @@ bool SoftPainter::picturesOnly(const Group& g, bool additive) const {
 // Draws the group's images into dst (pixels of a target mapped by m),
 // inside clip; into layer, noting what each touched, when given. false when
 // a picture's pixels could not be had: nothing is drawn then.
-bool SoftPainter::drawPicturesInto(PixelView dst, const SDL_Rect& clip, Group& g, const Affine& m,
-                                       double alpha, AdditiveLayer* layer) {
+bool SoftPainter::drawPicturesInto(PixelView dst, const SDL_Rect& clip, Group& g, const Affine& m, double alpha,
+                                   AdditiveLayer* layer) {
     const auto& kids = g.children();
     for (size_t i = 0; i < kids.size(); ++i) {
         if (!kids[i]->isVisible || (kids[i]->kind() != Kind::Image && kids[i]->kind() != Kind::Sprite)) continue;
@@ -189,8 +187,6 @@ void SoftPainter::drawAdditiveGroup(Group& g, const Affine& m, double alpha) {
     const PixelView layer = additive_.begin(renderer_, targetW_, targetH_);
     const SDL_Rect clip = drawnArea();
     const bool drawn = layer.data && drawPicturesInto(layer, clip, g, m, alpha, &additive_);
-    // Reading a picture's pixels back resets the clip rectangle.
-    SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
     if (additive_.finish(renderer_, drawn)) ++drawCalls_;
     if (!drawn) drawChildren(g, m, alpha);
 }
