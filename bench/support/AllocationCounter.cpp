@@ -10,7 +10,18 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+// The counter's own functions (the allocators, the hook, the counting) sit
+// in a section of their own, so a stack walk can tell their frames from the
+// frames of whoever asked for memory; the linker marks its bounds.
+#define COUNTER_CODE __attribute__((section("vellora_alloc_counter"), noinline))
+extern "C" const char __start_vellora_alloc_counter[], __stop_vellora_alloc_counter[];
+
 namespace {
+
+bool counterCode(const void* address) {
+    const char* a = static_cast<const char*>(address);
+    return a >= __start_vellora_alloc_counter && a < __stop_vellora_alloc_counter;
+}
 
 std::atomic<long long> allocations{0};
 std::atomic<long long> ownAllocations{0};
@@ -58,20 +69,16 @@ Owner ownerOf(void* address) {
     return ownerOfObject(info);
 }
 
-// caller: the return address in the allocator's caller, nullptr when the
-// allocator is the sanitizer's (its hook is called from inside it).
-void classifyThis(const void* caller) {
+// The first frame past the counter's own and the C and C++ runtimes (which
+// pass an allocation through, the sanitizer's allocator among them) is
+// whoever asked for the memory.
+COUNTER_CODE void classifyThis() {
     if (inClassify) return;
     inClassify = true;  // backtrace() and dladdr() may allocate the first time
     void* frames[48];
     const int n = backtrace(frames, 48);
-    int i = 0;
-    if (caller) {
-        while (i < n && frames[i] != caller) ++i;
-    } else {
-        while (i < n && ownerOf(frames[i]) != Owner::Runtime) ++i;  // the hook, then the sanitizer
-    }
-    for (; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
+        if (counterCode(frames[i])) continue;
         const Owner owner = ownerOf(frames[i]);
         if (owner == Owner::Runtime) continue;
         if (owner == Owner::Ours) ownAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -80,9 +87,9 @@ void classifyThis(const void* caller) {
     inClassify = false;
 }
 
-void note(const void* caller) {
+COUNTER_CODE void note() {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (classifying.load(std::memory_order_relaxed)) classifyThis(caller);
+    if (classifying.load(std::memory_order_relaxed)) classifyThis();
     if (traceLeft.load(std::memory_order_relaxed) <= 0 || inTrace) return;
     if (traceLeft.fetch_sub(1) <= 0) return;
     inTrace = true;  // backtrace() may allocate the first time it runs
@@ -108,7 +115,7 @@ void traceNext(int limit) { traceLeft.store(limit); }
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
                                                           void (*)(const volatile void*));
 namespace {
-void onMalloc(const volatile void*, std::size_t) { note(nullptr); }
+COUNTER_CODE void onMalloc(const volatile void*, std::size_t) { note(); }
 void onFree(const volatile void*) {}
 const bool hooked = (__sanitizer_install_malloc_and_free_hooks(onMalloc, onFree), true);
 }  // namespace
@@ -121,37 +128,37 @@ void* __libc_realloc(void*, std::size_t);
 void* __libc_memalign(std::size_t, std::size_t);
 void __libc_free(void*);
 
-void* malloc(std::size_t n) {
-    note(__builtin_return_address(0));
+COUNTER_CODE void* malloc(std::size_t n) {
+    note();
     return __libc_malloc(n);
 }
-void* calloc(std::size_t n, std::size_t size) {
-    note(__builtin_return_address(0));
+COUNTER_CODE void* calloc(std::size_t n, std::size_t size) {
+    note();
     return __libc_calloc(n, size);
 }
-void* realloc(void* p, std::size_t n) {
-    note(__builtin_return_address(0));
+COUNTER_CODE void* realloc(void* p, std::size_t n) {
+    note();
     return __libc_realloc(p, n);
 }
 void free(void* p) { __libc_free(p); }
-void* memalign(std::size_t align, std::size_t n) {
-    note(__builtin_return_address(0));
+COUNTER_CODE void* memalign(std::size_t align, std::size_t n) {
+    note();
     return __libc_memalign(align, n);
 }
-void* aligned_alloc(std::size_t align, std::size_t n) {
-    note(__builtin_return_address(0));
+COUNTER_CODE void* aligned_alloc(std::size_t align, std::size_t n) {
+    note();
     return __libc_memalign(align, n);
 }
-int posix_memalign(void** out, std::size_t align, std::size_t n) {
+COUNTER_CODE int posix_memalign(void** out, std::size_t align, std::size_t n) {
     if (align < sizeof(void*) || (align & (align - 1)) != 0) return 22;  // EINVAL
-    note(__builtin_return_address(0));
+    note();
     void* p = __libc_memalign(align, n);
     if (!p) return 12;  // ENOMEM
     *out = p;
     return 0;
 }
-void* valloc(std::size_t n) {
-    note(__builtin_return_address(0));
+COUNTER_CODE void* valloc(std::size_t n) {
+    note();
     return __libc_memalign(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), n);
 }
 }
