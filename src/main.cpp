@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<Startup> game;
     return runApp(
         parsed.options,
-        [&game, &parsed](plat::Engine& engine) { game = std::make_unique<Startup>(engine, parsed.options.board, parsed.options.errorReports);
+        [&game, &parsed](plat::Engine& engine) {
+            game = std::make_unique<Startup>(engine, parsed.options.board, parsed.options.start,
+                                             parsed.options.errorReports);
         },
         [&game] { game.reset(); });
 }

@@ -10,8 +10,12 @@
 class Startup {
 public:
     // firstBoard: a board key to play at once after the splash, instead of
-    // showing the title.
-    explicit Startup(plat::Engine& engine, const std::string& firstBoard = {}, bool errorReports = true);
+    // showing the title; it becomes the chosen board. With firstStart it is a
+    // link instead: that board and hole are played, and nothing stored
+    // changes. In a browser the page's own address may carry such a link.
+    // Without errorReports no error report leaves the machine.
+    explicit Startup(plat::Engine& engine, const std::string& firstBoard = {}, const std::string& firstStart = {},
+                     bool errorReports = true);
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;

@@ -18,7 +18,7 @@ const std::map<std::string_view, Rule>& rules() {
     static const std::map<std::string_view, Rule> table{
         {"launchCount", Rule::Count}, {"playCountPersist", Rule::Count}, {"playCount", Rule::Count},
         {"overCount", Rule::Count},   {"achieves", Rule::Counts},        {"stats", Rule::Stats},
-        {"recordedGames", Rule::Recent},
+        {"recordedGames", Rule::Recent}, {"daily", Rule::Days},
     };
     return table;
 }
@@ -93,6 +93,28 @@ ordered_json recent(const ordered_json& cur, const ordered_json& base, const ord
     return out;
 }
 
+ordered_json days(const ordered_json& cur, const ordered_json& base, const ordered_json& mine) {
+    if (mine == base || !mine.is_object()) return cur;
+    auto daysOf = [](const ordered_json& j) {
+        return j.is_object() && j.contains("days") && j["days"].is_object() ? j["days"] : ordered_json::object();
+    };
+    const ordered_json mineDays = daysOf(mine), baseDays = daysOf(base);
+    if (mineDays.empty() && !baseDays.empty()) return mine;  // this copy reset them
+    ordered_json out = cur.is_object() ? cur : ordered_json::object();
+    ordered_json merged = daysOf(cur);
+    for (const auto& [day, pegs] : mineDays.items()) {
+        if (!pegs.is_number()) continue;
+        if (!merged.contains(day) || !merged[day].is_number() || pegs.get<double>() < merged[day].get<double>())
+            merged[day] = pegs;
+    }
+    out["days"] = merged;
+    const auto longest = [](const ordered_json& j) {
+        return j.is_object() && j.contains("longest") && j["longest"].is_number() ? j["longest"].get<int>() : 0;
+    };
+    out["longest"] = std::max(longest(cur), longest(mine));
+    return out;
+}
+
 }  // namespace
 
 Rule ruleOf(const std::string& key) {
@@ -114,6 +136,7 @@ UserRecord merge(const UserRecord& current, const UserRecord& base, const UserRe
             case Rule::Counts: out[key] = counts(cv, bv, value); break;
             case Rule::Stats: out[key] = stats(cv, bv, value); break;
             case Rule::Recent: out[key] = recent(cv, bv, value); break;
+            case Rule::Days: out[key] = days(cv, bv, value); break;
         }
     }
     return UserRecord::fromJson(json::parse(out.dump(-1, ' ', false, json::error_handler_t::replace)), defaults);

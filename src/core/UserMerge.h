@@ -19,6 +19,8 @@ enum class Rule {
     Stats,    // the per-board statistics: games counted, bests the best
     Recent,   // a list of names: the file's and this copy's new ones, the
               // newest last, at most UserRecord::kRecentGames
+    Days,     // results by day (today's board): every day of both, the
+              // fewest pegs of both on a day, the longer longest streak
 };
 
 // The rule of a member of the record.

@@ -110,6 +110,7 @@ UserRecord UserRecord::fromJson(const json& s, const UserRecord& d) {
     r.sendErrorReports = toBool(member(s, "sendErrorReports"), d.sendErrorReports);
     r.achieves = toInts(member(s, "achieves"), d.achieves);
     r.stats = toStatsTable(member(s, "stats"), d.stats);
+    r.daily = member(s, "daily") ? Streak::fromJson(member(s, "daily")) : d.daily;
     if (const json* names = member(s, "recordedGames"); names && names->is_array()) {
         for (const json& n : *names)
             if (n.is_string() && n.get_ref<const std::string&>().size() <= 64) r.recordedGames.push_back(n.get<std::string>());
@@ -185,6 +186,7 @@ ordered_json UserRecord::toJson() const {
     j["wantPractice"] = wantPractice;
     j["achieves"] = achieves;
     j["stats"] = statsToJson(stats);
+    j["daily"] = daily.toJson();
     j["recordedGames"] = recordedGames;
     j["sendErrorReports"] = sendErrorReports;
     return j;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/StatsTable.h"
+#include "core/Streak.h"
 
 struct UserRecord {
     static constexpr int PEG_SETS = 3;
@@ -44,6 +45,7 @@ struct UserRecord {
     bool sendErrorReports = true;  // false keeps error reports on this machine
     std::array<int, 10> achieves{};
     StatsTable stats;  // one record per board of the catalogue
+    Streak daily;      // today's board: the result of each day and the streak
     // The names of the last finished games recorded, so that a finished game found
     // in game.bin at start-up is counted only when it is not yet.
     std::vector<std::string> recordedGames;

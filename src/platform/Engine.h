@@ -48,6 +48,9 @@ struct EngineOptions {
     // Saves run on a writer thread; false runs each where it is asked for
     // (tests that read the files at once).
     bool saveThread = true;
+    // The local date as "YYYY-MM-DD" for the whole run (tests, screenshots);
+    // empty: the device clock's date.
+    std::string today;
 };
 
 class Engine {
@@ -80,6 +83,9 @@ public:
     // clock (exactly 1000/30 ms per frame) in headless runs.
     double getTimer() const;
     std::uint64_t frameCount() const;
+    // Today's date in the device's time zone, "YYYY-MM-DD" (the fixed date
+    // of the options when one is given). The clock alone: no network time.
+    std::string localDate() const;
     // Errors that escaped a handler, timer or transition callback so far.
     int unhandledErrors() const;
 

@@ -83,6 +83,18 @@ TEST(UserMergeTest, EachMemberByItsRule) {
          [](UserRecord& r) { board(r) = {6, 1, 300, 3, 8}; },
          [](UserRecord& r) { board(r) = {}; },
          [](const UserRecord& r) { EXPECT_EQ(*r.stats.find("xhourglass10"), StatsRecord{}); }},
+        {"days of today's board from both, the fewest pegs of a day, the longer streak",
+         [](UserRecord& r) { r.daily.days["2027-01-02"] = 2, r.daily.days["2027-01-03"] = 1, r.daily.longest = 4; },
+         [](UserRecord& r) { r.daily.days["2027-01-02"] = 1, r.daily.days["2027-01-04"] = 3; },
+         [](const UserRecord& r) {
+             EXPECT_EQ(r.daily.days,
+                       (std::map<std::string, int>{{"2027-01-01", 1}, {"2027-01-02", 1}, {"2027-01-03", 1}, {"2027-01-04", 3}}));
+             EXPECT_EQ(r.daily.longest, 4);
+         }},
+        {"days this copy reset stay reset",
+         [](UserRecord& r) { r.daily.days["2027-01-03"] = 1; },
+         [](UserRecord& r) { r.daily = {}; },
+         [](const UserRecord& r) { EXPECT_TRUE(r.daily.days.empty()); }},
         {"recorded games of both are kept",
          [](UserRecord& r) { r.recordedGames.push_back("b"); },
          [](UserRecord& r) { r.recordedGames.push_back("c"); },
@@ -94,6 +106,8 @@ TEST(UserMergeTest, EachMemberByItsRule) {
         base.launchCount = 10;
         base.playCount = 20;
         base.recordedGames = {"a"};
+        base.daily.days["2027-01-01"] = 1;
+        base.daily.longest = 1;
         board(base) = {5, 2, 600, 2, 10};
         UserRecord current = base, mine = base;
         c.other(current);
