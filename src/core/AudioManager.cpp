@@ -22,14 +22,14 @@ constexpr Definition kSongs[] = {
 };
 
 constexpr Definition kSounds[] = {
-    {"click", "media/menuclick_44k_16b_mono.wav"},
-    {"applause", "media/applause_44k_16b_mono.wav"},
-    {"tahdah", "media/tahdah_44k_16b_mono.wav"},
-    {"camera", "media/camera_44k_16b_mono.wav"},
-    {"jump", "media/jump_44k_16b_mono.wav"},
-    {"badmove", "media/badmove_44k_16b_mono.wav"},
-    {"question", "media/question_44k_16b_mono.wav"},
-    {"victory", "media/victory_44k_16b_mono.wav"},
+    {"click", "media/menuclick_44k_64kbps_mono.mp3"},
+    {"applause", "media/applause_44k_64kbps_mono.mp3"},
+    {"tahdah", "media/tahdah_44k_64kbps_mono.mp3"},
+    {"camera", "media/camera_44k_64kbps_mono.mp3"},
+    {"jump", "media/jump_44k_64kbps_mono.mp3"},
+    {"badmove", "media/badmove_44k_64kbps_mono.mp3"},
+    {"question", "media/question_44k_64kbps_mono.mp3"},
+    {"victory", "media/victory_44k_64kbps_mono.mp3"},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The audio mixer: 32 channels numbered from 1. Sounds (WAV) are decoded into
-// memory; songs (MP3) are streamed, decoded as they play, so two songs can
+// The audio mixer: 32 channels numbered from 1. Sounds (MP3 or WAV) are
+// decoded into memory once, when loaded; songs (MP3) are streamed, decoded as they play, so two songs can
 // sound together during a cross-fade. The mixer can run on the sound device
 // or be rendered offline into a buffer (tests check fades on the samples).
 #include <cstdint>

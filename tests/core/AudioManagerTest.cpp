@@ -67,8 +67,7 @@ protected:
         fs::copy_file(fixtures / "sine441_2s_mono.mp3", dir_ / "media/zadudivo_awards_44k_48kbps_mono.mp3");
         fs::copy_file(fixtures / "sine300_1s_22k_stereo.mp3", dir_ / "media/zadudivo_ingame_44k_48kbps_mono.mp3");
         for (const char* name : kSoundFiles)
-            audiotest::writeWav(dir_ / "media" / (std::string(name) + "_44k_16b_mono.wav"), 2 * 44100, 44100, 1,
-                                [](int, int) { return 0.05; });
+            fs::copy_file(fixtures / "sine441_2s_mono.mp3", dir_ / "media" / (std::string(name) + "_44k_64kbps_mono.mp3"));
         mixer = plat::createMixer(false, dir_.string());
         aud = std::make_unique<AudioManager>(
             *mixer, timers, [this] { return std::optional<AudioSettings>(settings); },

@@ -61,7 +61,7 @@ std::string ChannelMixer::locate(const std::string& file, std::string& error) co
 AudioHandle ChannelMixer::loadSound(const std::string& file) {
     std::string error;
     const std::string path = locate(file, error);
-    auto clip = path.empty() ? nullptr : SoundClip::loadWav(file, path, error);
+    auto clip = path.empty() ? nullptr : SoundClip::load(file, path, error);
     if (!clip) std::cerr << "audio: cannot load sound '" << file << "': " << error << "\n";
     return clip;
 }
