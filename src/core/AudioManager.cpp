@@ -46,11 +46,17 @@ std::unique_ptr<AudioManager> AudioManager::createForEngine() {
     TraceFn trace = [](const std::string& tag, const std::string& message) {
         if (UTL) UTL->trace(tag, message);
     };
-    return std::make_unique<AudioManager>(e->audio(), e->timers(), std::move(settings), std::move(trace));
+    auto manager = std::make_unique<AudioManager>(e->audio(), e->timers(), std::move(settings), std::move(trace));
+    manager->setLateAssets(&e->lateAssets());
+    return manager;
 }
 
 AudioManager::AudioManager(plat::Audio& audio, plat::Timers& timers, SettingsSource settings, TraceFn trace)
     : audio_(audio), timers_(timers), settings_(std::move(settings)), trace_(std::move(trace)) {}
+
+AudioManager::~AudioManager() {
+    if (late_ && lateListener_) late_->cancel(lateListener_);
+}
 
 void AudioManager::defineSong(const std::string& id, const std::string& filename) {
     if (alive_) songs_.push_back(Song{id, filename, nullptr, 0, 0});
@@ -63,21 +69,50 @@ void AudioManager::defineSound(const std::string& id, const std::string& filenam
 void AudioManager::preloadSongs() {
     const int n = musicChannels();
     audio_.reserveChannels(n);
+    const bool later = late_ && late_->waiting();
     for (int i = 0; i < n; ++i) {
         Song& s = songs_[i];
         s.channel = i + 1;
-        s.stream = audio_.loadStream(s.filename);
-        if (s.stream) {
-            plat::PlayOptions loop;
-            loop.channel = s.channel;
-            loop.loops = -1;
-            int ch = audio_.play(s.stream, loop);
-            if (ch > 0) s.channel = ch;
-        }
-        audio_.pause(s.channel);
-        audio_.setVolume(musicVolume, s.channel);
         s.timer = 0;
+        if (later) {
+            // Its file is on its way: the channel is kept for it.
+            audio_.pause(s.channel);
+            audio_.setVolume(musicVolume, s.channel);
+        } else {
+            openSong(s);
+        }
     }
+    if (later && !lateListener_) lateListener_ = late_->whenIn([this] {
+        lateListener_ = 0;
+        startWaitingSongs();
+    });
+}
+
+// Starts the song looping on its channel, paused, at the music volume.
+void AudioManager::openSong(Song& s) {
+    s.stream = audio_.loadStream(s.filename);
+    if (s.stream) {
+        plat::PlayOptions loop;
+        loop.channel = s.channel;
+        loop.loops = -1;
+        int ch = audio_.play(s.stream, loop);
+        if (ch > 0) s.channel = ch;
+    }
+    audio_.pause(s.channel);
+    audio_.setVolume(musicVolume, s.channel);
+}
+
+void AudioManager::startWaitingSongs() {
+    if (!alive_) return;
+    for (Song& s : songs_)
+        if (!s.stream) openSong(s);
+    Song* active = findSong(activeSongId_);
+    auto settings = settings_ ? settings_() : std::nullopt;
+    if (!active || !active->stream || suspended_ || !settings || !settings->wantMusic) return;
+    cancelTimer(*active);
+    audio_.setVolume(0.0, active->channel);
+    audio_.resume(active->channel);
+    audio_.fade(active->channel, musicFadeTime, musicVolume);
 }
 
 void AudioManager::preloadSounds() {
@@ -200,6 +235,7 @@ void AudioManager::pause() {
 }
 
 void AudioManager::resume() {
+    suspended_ = false;
     auto settings = settings_ ? settings_() : std::nullopt;
     if (!settings) return;
     if (settings->wantSound) forEffectChannel([this](int c) { audio_.resume(c); });
@@ -211,7 +247,10 @@ void AudioManager::reconfig() {
     resume();
 }
 
-void AudioManager::pauseAll() { audio_.pause(0); }
+void AudioManager::pauseAll() {
+    suspended_ = true;
+    audio_.pause(0);
+}
 
 void AudioManager::stopSound(std::optional<int> channel) {
     if (channel && *channel > 0) audio_.stop(*channel);
@@ -222,6 +261,8 @@ bool AudioManager::isPlaying(std::optional<int> channel) const {
 }
 
 void AudioManager::kill() {
+    if (late_ && lateListener_) late_->cancel(lateListener_);
+    lateListener_ = 0;
     audio_.stop(0);
     for (Song& s : songs_) cancelTimer(s);
     songs_.clear();

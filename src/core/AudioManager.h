@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/LateAssets.h"
 #include "platform/Transitions.h"
 
 struct AudioSettings {
@@ -38,6 +39,13 @@ public:
     };
 
     AudioManager(plat::Audio& audio, plat::Timers& timers, SettingsSource settings, TraceFn trace);
+    ~AudioManager();
+    AudioManager(const AudioManager&) = delete;
+    AudioManager& operator=(const AudioManager&) = delete;
+    // Files that arrive after start-up (the browser's songs): while they are
+    // on their way the songs wait, each on its channel, and start as they
+    // land, the one that should be playing fading in. Set before startUp().
+    void setLateAssets(plat::LateAssets* late) { late_ = late; }
     // Wired to the running engine, the user data and the trace log.
     static std::unique_ptr<AudioManager> createForEngine();
 
@@ -46,6 +54,9 @@ public:
     void defineSound(const std::string& id, const std::string& filename);
     void preloadSongs();
     void preloadSounds();
+    // Opens the songs that were not there at start-up and fades in the one
+    // that should be playing (unless the music is off or the app suspended).
+    void startWaitingSongs();
     // The preloader's audio step: defines the game's songs and sounds, starts
     // every song paused and fades the title song in.
     void startUp();
@@ -72,6 +83,7 @@ public:
 
 private:
     Song* findSong(const std::string& id);
+    void openSong(Song& song);
     const Sound* findSound(const std::string& id) const;
     void fadeOut(Song& song);
     void cancelTimer(Song& song);
@@ -85,6 +97,9 @@ private:
     std::vector<Song> songs_;
     std::vector<Sound> sounds_;
     bool alive_ = true;  // false after kill(): every request is ignored
+    bool suspended_ = false;  // between pauseAll() and resume()
+    plat::LateAssets* late_ = nullptr;
+    int lateListener_ = 0;
     std::string activeSongId_;
     // When each effect channel was last started, to pick the oldest one to
     // cut short when all effect channels are busy.

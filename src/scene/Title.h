@@ -60,6 +60,9 @@ private:
     // The two ways out: every animation stops, the title folds away, then
     // the next scene is asked for.
     void leaveFor(const char* sceneName, const char* effect, nlohmann::json params = nlohmann::json::object());
+    // To the board list, once its files are in (the browser sends them after the title).
+    void leaveForBoards();
+    void cancelBoardWait();
 
     int frameCount_ = 0;
     plat::Ref<plat::DisplayObject> bkgndImage_;
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<ShadowText> continueText_;
     plat::Ref<Button> continueButton_;
     plat::ListenerId frameListener_ = 0;
+    int boardWait_ = 0;  // the late-asset listener of a play press that waits
     plat::TransitionId outTransition_ = 0;  // the latest fold of transitionOut
     double outXScale_ = 1;                  // where that fold is heading
     BackKeyWidget backKey_;
