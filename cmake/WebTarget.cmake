@@ -6,12 +6,20 @@ set(VELLORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # Assets the title does not need: they leave vellora.data for a second
 # package, vellora-late.data with its loader vellora-late.js, which the page
 # fetches once the title shows (web/late.js). The songs start as it lands;
-# the board list waits for its sheet and font. The licence texts go with
+# the board list waits for its sheet and font; of the effects only the
+# button click is needed at the title. The licence texts go with
 # them: the game never reads them.
 set(VELLORA_LATE_ASSETS
   media/zadudivo_awards_44k_48kbps_mono.mp3
   media/zadudivo_ingame_44k_48kbps_mono.mp3
   media/zadudivo_title_44k_48kbps_mono.mp3
+  media/applause_44k_64kbps_mono.mp3
+  media/tahdah_44k_64kbps_mono.mp3
+  media/camera_44k_64kbps_mono.mp3
+  media/jump_44k_64kbps_mono.mp3
+  media/badmove_44k_64kbps_mono.mp3
+  media/question_44k_64kbps_mono.mp3
+  media/victory_44k_64kbps_mono.mp3
   images/layoutsheet.png
   fonts/RobotoCondensed-Regular.ttf
   fonts/RobotoCondensed-LICENSE.txt

@@ -59,7 +59,10 @@ std::string checkRequiredAssets(plat::Engine& engine) {
         return e;
     // In the browser the board list's sheet comes after the title; its loader
     // names it if it does not come whole.
-    if (!engine.lateAssets().waiting()) {
+    plat::Files& files = engine.files();
+    const bool later = engine.lateAssets().waiting() &&
+                       !files.exists(files.path(CacheManager::LAYOUT_SHEET_IMAGE, plat::BaseDir::Resource));
+    if (!later) {
         if (auto e = checkImage(display, CacheManager::LAYOUT_SHEET_IMAGE, CacheManager::LAYOUT_SHEET_SIZE,
                                 CacheManager::LAYOUT_SHEET_SIZE);
             !e.empty())

@@ -66,26 +66,34 @@ void AudioManager::defineSound(const std::string& id, const std::string& filenam
     if (alive_) sounds_.push_back(Sound{id, filename, nullptr});
 }
 
+bool AudioManager::onItsWay(const std::string& file) const {
+    return late_ && late_->waiting() && !audio_.hasFile(file);
+}
+
+void AudioManager::waitForLateFiles() {
+    if (lateListener_) return;
+    lateListener_ = late_->whenIn([this] {
+        lateListener_ = 0;
+        loadLateFiles();
+    });
+}
+
 void AudioManager::preloadSongs() {
     const int n = musicChannels();
     audio_.reserveChannels(n);
-    const bool later = late_ && late_->waiting();
     for (int i = 0; i < n; ++i) {
         Song& s = songs_[i];
         s.channel = i + 1;
         s.timer = 0;
-        if (later) {
-            // Its file is on its way: the channel is kept for it.
+        if (onItsWay(s.filename)) {
+            // The channel is kept for it, paused, until the file lands.
             audio_.pause(s.channel);
             audio_.setVolume(musicVolume, s.channel);
+            waitForLateFiles();
         } else {
             openSong(s);
         }
     }
-    if (later && !lateListener_) lateListener_ = late_->whenIn([this] {
-        lateListener_ = 0;
-        startWaitingSongs();
-    });
 }
 
 // Starts the song looping on its channel, paused, at the music volume.
@@ -102,10 +110,21 @@ void AudioManager::openSong(Song& s) {
     audio_.setVolume(musicVolume, s.channel);
 }
 
-void AudioManager::startWaitingSongs() {
+void AudioManager::loadLateFiles() {
     if (!alive_) return;
+    for (Sound& s : sounds_)
+        if (!s.handle) s.handle = audio_.loadSound(s.filename);
+    bool opened = false;
     for (Song& s : songs_)
-        if (!s.stream) openSong(s);
+        if (!s.stream) {
+            openSong(s);
+            opened = true;
+        }
+    if (opened) startActiveSong();
+}
+
+// The song that should be playing has just been opened: it fades in.
+void AudioManager::startActiveSong() {
     Song* active = findSong(activeSongId_);
     auto settings = settings_ ? settings_() : std::nullopt;
     if (!active || !active->stream || suspended_ || !settings || !settings->wantMusic) return;
@@ -116,7 +135,10 @@ void AudioManager::startWaitingSongs() {
 }
 
 void AudioManager::preloadSounds() {
-    for (Sound& s : sounds_) s.handle = audio_.loadSound(s.filename);
+    for (Sound& s : sounds_) {
+        if (onItsWay(s.filename)) waitForLateFiles();
+        else s.handle = audio_.loadSound(s.filename);
+    }
 }
 
 void AudioManager::startUp() {

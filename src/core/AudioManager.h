@@ -42,9 +42,11 @@ public:
     ~AudioManager();
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
-    // Files that arrive after start-up (the browser's songs): while they are
-    // on their way the songs wait, each on its channel, and start as they
-    // land, the one that should be playing fading in. Set before startUp().
+    // Files that arrive after start-up (the browser's songs and most
+    // effects): while late files are awaited, a song or sound whose file is
+    // not there waits for it (a song on its own channel, paused) and loads
+    // when the files land, the song that should be playing fading in. Set
+    // before startUp().
     void setLateAssets(plat::LateAssets* late) { late_ = late; }
     // Wired to the running engine, the user data and the trace log.
     static std::unique_ptr<AudioManager> createForEngine();
@@ -54,9 +56,10 @@ public:
     void defineSound(const std::string& id, const std::string& filename);
     void preloadSongs();
     void preloadSounds();
-    // Opens the songs that were not there at start-up and fades in the one
-    // that should be playing (unless the music is off or the app suspended).
-    void startWaitingSongs();
+    // Loads the sounds and opens the songs that were on their way at
+    // start-up, and fades in the song that should be playing (unless the
+    // music is off or the app suspended).
+    void loadLateFiles();
     // The preloader's audio step: defines the game's songs and sounds, starts
     // every song paused and fades the title song in.
     void startUp();
@@ -84,6 +87,10 @@ public:
 private:
     Song* findSong(const std::string& id);
     void openSong(Song& song);
+    void startActiveSong();
+    // True while late files are awaited and this one is not yet there.
+    bool onItsWay(const std::string& file) const;
+    void waitForLateFiles();
     const Sound* findSound(const std::string& id) const;
     void fadeOut(Song& song);
     void cancelTimer(Song& song);

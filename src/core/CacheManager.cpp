@@ -51,7 +51,9 @@ void CacheManager::loadImages() {
 void CacheManager::loadLayoutSheet() {
     if (layoutSheet) return;
     plat::Engine* e = plat::engine();
-    if (e && e->lateAssets().waiting()) {
+    const bool later = e && e->lateAssets().waiting() &&
+                       !e->files().exists(e->files().path(LAYOUT_SHEET_IMAGE, plat::BaseDir::Resource));
+    if (later) {
         if (!layoutWait_) layoutWait_ = e->lateAssets().whenIn([this] {
             layoutWait_ = 0;
             loadLayoutSheet();

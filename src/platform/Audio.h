@@ -32,6 +32,8 @@ public:
 
     virtual AudioHandle loadSound(const std::string& file) = 0;   // nullptr when missing
     virtual AudioHandle loadStream(const std::string& file) = 0;  // nullptr when missing
+    // Whether the file is there to load (says nothing of what it holds).
+    virtual bool hasFile(const std::string& file) const = 0;
 
     // Channels 1..n are kept out of automatic channel choice.
     virtual int reserveChannels(int n) = 0;

@@ -108,8 +108,17 @@ void Title::leaveForBoards() {
     if (boardWait_) return;
     trace("the board list waits for its files");
     e->lateAssets().request();
+    if (GUI && playButton_ && playButton_->group()) {
+        const ScreenSize s = screenSize();
+        if (plat::Group* parent = playButton_->group()->parent())
+            waitingText_ = GUI->newShadowText(*parent, s.centerX, PLAY_Y_FRACTION * s.height + WAITING_BELOW_PLAY,
+                                              WAITING_TEXT, GameUI::uiFontName, WAITING_SIZE, plat::TextAlign::Center,
+                                              {1, 1, 1, 0.8f}, {0.2f, 0.2f, 0.2f, 0.5f});
+    }
     boardWait_ = e->lateAssets().whenIn([this] {
         boardWait_ = 0;
+        if (waitingText_) waitingText_->destroy();
+        waitingText_.reset();
         leaveFor("scene.Select", "fadeOver");
     });
 }
@@ -117,6 +126,8 @@ void Title::leaveForBoards() {
 void Title::cancelBoardWait() {
     if (plat::Engine* e = plat::engine(); e && boardWait_) e->lateAssets().cancel(boardWait_);
     boardWait_ = 0;
+    if (waitingText_) waitingText_->destroy();
+    waitingText_.reset();
 }
 
 void Title::willEnterScene(const SceneEvent&) {

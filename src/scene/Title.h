@@ -25,6 +25,10 @@ public:
     static constexpr const char* CONTINUE_TEXT = "CONTINUE";
     static constexpr double CONTINUE_BELOW_PLAY = 120;  // below the play button's centre
     static constexpr double CONTINUE_SIZE = 36;
+    // Shown under the play button while a press waits for the board list's files.
+    static constexpr const char* WAITING_TEXT = "Loading…";
+    static constexpr double WAITING_BELOW_PLAY = 75;
+    static constexpr double WAITING_SIZE = 24;
 
     Title() : Scene("TTL.scene") {}
 
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<PlayButton> playButton_;
     plat::Ref<Button> configButton_;
     std::unique_ptr<ShadowText> continueText_;
+    std::unique_ptr<ShadowText> waitingText_;
     plat::Ref<Button> continueButton_;
     plat::ListenerId frameListener_ = 0;
     int boardWait_ = 0;  // the late-asset listener of a play press that waits

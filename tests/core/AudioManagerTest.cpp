@@ -304,7 +304,7 @@ TEST_F(AudioManagerLateSongsTest, TheTitleSongFadesInFromSilenceWhenItLands) {
     EXPECT_EQ(err, "") << "a song on its way is not an error";
     EXPECT_EQ(aud->activeSongId(), "title");
     EXPECT_TRUE(silent(advance(300)));
-    EXPECT_TRUE(aud->playSound("click").has_value()) << "effects play meanwhile";
+    EXPECT_TRUE(aud->playSound("click").has_value()) << "effects that are there play meanwhile";
     advance(2100);  // the click's two seconds
     land();
     const auto s = advance(900);

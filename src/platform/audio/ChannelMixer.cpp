@@ -58,6 +58,11 @@ std::string ChannelMixer::locate(const std::string& file, std::string& error) co
     return path;
 }
 
+bool ChannelMixer::hasFile(const std::string& file) const {
+    std::string error;
+    return !locate(file, error).empty();
+}
+
 AudioHandle ChannelMixer::loadSound(const std::string& file) {
     std::string error;
     const std::string path = locate(file, error);
