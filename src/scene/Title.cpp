@@ -109,7 +109,7 @@ void Title::leaveForBoards() {
     trace("the board list waits for its files");
     e->lateAssets().request();
     if (GUI && playButton_ && playButton_->group()) {
-        const ScreenSize s = screenSize();
+        const ScreenArea s = measuredScreenArea();
         if (plat::Group* parent = playButton_->group()->parent())
             waitingText_ = GUI->newShadowText(*parent, s.centerX, PLAY_Y_FRACTION * s.height + WAITING_BELOW_PLAY,
                                               WAITING_TEXT, GameUI::uiFontName, WAITING_SIZE, plat::TextAlign::Center,
