@@ -56,6 +56,7 @@ AudioManager::AudioManager(plat::Audio& audio, plat::Timers& timers, SettingsSou
 
 AudioManager::~AudioManager() {
     if (late_ && lateListener_) late_->cancel(lateListener_);
+    if (lateTimer_) timers_.cancel(lateTimer_);
 }
 
 void AudioManager::defineSong(const std::string& id, const std::string& filename) {
@@ -112,8 +113,7 @@ void AudioManager::openSong(Song& s) {
 
 void AudioManager::loadLateFiles() {
     if (!alive_) return;
-    for (Sound& s : sounds_)
-        if (!s.handle) s.handle = audio_.loadSound(s.filename);
+    // Opening a song reads only its first frame: all of them now.
     bool opened = false;
     for (Song& s : songs_)
         if (!s.stream) {
@@ -121,6 +121,21 @@ void AudioManager::loadLateFiles() {
             opened = true;
         }
     if (opened) startActiveSong();
+    lateSounds_.clear();
+    for (std::size_t i = 0; i < sounds_.size(); ++i)
+        if (!sounds_[i].handle) lateSounds_.push_back(i);
+    decodeNextLateSound();
+}
+
+// A sound is decoded whole when it loads: one a frame, so no frame waits
+// for all of them.
+void AudioManager::decodeNextLateSound() {
+    lateTimer_ = 0;
+    if (!alive_ || lateSounds_.empty()) return;
+    Sound& s = sounds_[lateSounds_.front()];
+    lateSounds_.erase(lateSounds_.begin());
+    if (!s.handle) s.handle = audio_.loadSound(s.filename);
+    if (!lateSounds_.empty()) lateTimer_ = timers_.performWithDelay(0, [this] { decodeNextLateSound(); });
 }
 
 // The song that should be playing has just been opened: it fades in.
@@ -285,6 +300,9 @@ bool AudioManager::isPlaying(std::optional<int> channel) const {
 void AudioManager::kill() {
     if (late_ && lateListener_) late_->cancel(lateListener_);
     lateListener_ = 0;
+    if (lateTimer_) timers_.cancel(lateTimer_);
+    lateTimer_ = 0;
+    lateSounds_.clear();
     audio_.stop(0);
     for (Song& s : songs_) cancelTimer(s);
     songs_.clear();

@@ -56,9 +56,9 @@ public:
     void defineSound(const std::string& id, const std::string& filename);
     void preloadSongs();
     void preloadSounds();
-    // Loads the sounds and opens the songs that were on their way at
-    // start-up, and fades in the song that should be playing (unless the
-    // music is off or the app suspended).
+    // Opens the songs that were on their way at start-up, fades in the one
+    // that should be playing (unless the music is off or the app
+    // suspended), and decodes the sounds that were, one a frame.
     void loadLateFiles();
     // The preloader's audio step: defines the game's songs and sounds, starts
     // every song paused and fades the title song in.
@@ -91,6 +91,7 @@ private:
     // True while late files are awaited and this one is not yet there.
     bool onItsWay(const std::string& file) const;
     void waitForLateFiles();
+    void decodeNextLateSound();
     const Sound* findSound(const std::string& id) const;
     void fadeOut(Song& song);
     void cancelTimer(Song& song);
@@ -107,6 +108,8 @@ private:
     bool suspended_ = false;  // between pauseAll() and resume()
     plat::LateAssets* late_ = nullptr;
     int lateListener_ = 0;
+    std::vector<std::size_t> lateSounds_;  // indexes into sounds_, still to decode
+    plat::TimerId lateTimer_ = 0;
     std::string activeSongId_;
     // When each effect channel was last started, to pick the oldest one to
     // cut short when all effect channels are busy.

@@ -129,7 +129,7 @@ TEST_F(LateAssetsGameTest, TheClickPlaysBeforeTheLaterFilesAndTheOthersAfter) {
     ASSERT_TRUE(AUD);
     EXPECT_FALSE(AUD->playSound("jump").has_value()) << "not there yet";
     land();
-    frames(1);
+    frames(10);  // decoded one a frame
     EXPECT_TRUE(AUD->playSound("jump").has_value());
     EXPECT_TRUE(effectOn("jump_44k"));
 }

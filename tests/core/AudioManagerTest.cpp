@@ -345,3 +345,19 @@ TEST_F(AudioManagerLateSongsTest, NothingStartsWhileSuspendedOrWithTheMusicOff) 
     land();
     EXPECT_TRUE(silent(advance(600))) << "music off";
 }
+
+// Effects that come later are decoded one a frame once they land, so no
+// frame waits for all of them.
+TEST_F(AudioManagerLateSongsTest, LateSoundsAreDecodedOneAFrame) {
+    for (const char* name : {"jump", "badmove"})
+        fs::rename(dir_ / "media" / (std::string(name) + "_44k_64kbps_mono.mp3"), dir_ / "later" / name);
+    aud->startUp();
+    EXPECT_FALSE(aud->playSound("jump").has_value());
+    for (const char* name : {"jump", "badmove"})
+        fs::rename(dir_ / "later" / name, dir_ / "media" / (std::string(name) + "_44k_64kbps_mono.mp3"));
+    land();
+    EXPECT_TRUE(aud->playSound("jump").has_value()) << "the first at once";
+    EXPECT_FALSE(aud->playSound("badmove").has_value()) << "the next on the next frame";
+    advance(kFrameMs);
+    EXPECT_TRUE(aud->playSound("badmove").has_value());
+}
