@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,12 +47,14 @@ protected:
 
     // Runs the binary with the arguments and the script (written to
     // script.txt unless another script file is named); returns its exit code.
-    int run(const std::string& args, const std::string& script, fs::path scriptFile = {}) {
+    // drivers: the video and render drivers in the run's environment.
+    int run(const std::string& args, const std::string& script, fs::path scriptFile = {},
+            const std::string& drivers = "SDL_VIDEODRIVER=dummy") {
         if (scriptFile.empty()) {
             scriptFile = dir_ / "script.txt";
             std::ofstream(scriptFile) << script;
         }
-        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + VELLORA_BINARY + "' " + args +
+        std::string cmd = drivers + " SDL_AUDIODRIVER=dummy '" + VELLORA_BINARY + "' " + args +
                           " --data-dir '" + (dir_ / "data").string() + "' --script '" + scriptFile.string() +
                           "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
         int status = std::system(cmd.c_str());
@@ -92,6 +95,29 @@ TEST_F(BinaryTest, HeadlessScreenshotIsContentSized) {
         ASSERT_EQ(run(std::string("--headless --frames 5 ") + c.device, "wait 2\nscreenshot " + shot.string() + "\n"), 0)
             << output();
         EXPECT_EQ(pngSize(shot), std::make_pair(c.w, c.h)) << c.device;
+    }
+}
+
+// The first line of a run's trace names what draws it, on each renderer a
+// headless run can take; a shot taken there is the screen as drawn.
+TEST_F(BinaryTest, TheFirstTraceLineNamesTheRenderer) {
+    const struct {
+        const char* drivers;
+        const char* line;
+    } cases[] = {{"SDL_VIDEODRIVER=dummy", "#KWBN# SYS renderer: software "},
+                 {"SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software", "#KWBN# SYS renderer: software "},
+                 {"SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=opengles2", "#KWBN# SYS renderer: opengles2 "},
+                 {"SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=opengl", "#KWBN# SYS renderer: opengl "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drivers);
+        const fs::path shot = dir_ / "shot.png";
+        fs::remove(shot);
+        ASSERT_EQ(run("--headless --frames 3", "wait 2\nscreenshot " + shot.string() + "\n", {}, c.drivers), 0) << output();
+        const std::string out = output();
+        const std::size_t first = out.find("#KWBN#");
+        ASSERT_NE(first, std::string::npos) << out;
+        EXPECT_EQ(out.compare(first, std::strlen(c.line), c.line), 0) << out.substr(first, 80);
+        EXPECT_EQ(pngSize(shot), std::make_pair(480, 853));
     }
 }
 
@@ -219,4 +245,47 @@ TEST_F(BinaryTest, AGameKilledMidwayIsContinuedFromTheTitle) {
     EXPECT_EQ(stats[4], 8) << "the same eight moves";
     EXPECT_GT(stats[2].get<int>(), ticksAtKill) << "the clock went on from where it stopped";
     EXPECT_FALSE(fs::exists(saved)) << "a finished game leaves no file";
+}
+
+// A link on the command line opens its game after the splash and leaves the
+// stored choices alone; a link to a board or hole that does not exist goes
+// to the title with one console line.
+TEST_F(BinaryTest, BoardAndStartOpenALinkedGame) {
+    const std::string script = "wait 30\nquit\n";
+    ASSERT_EQ(run("--headless --board cross16_23632 --start 6", script), 0) << output();
+    std::string out = output();
+    EXPECT_NE(out.find("LNK opening cross16_23632 hole 6"), std::string::npos) << out;
+    EXPECT_NE(out.find("PLA createScene()"), std::string::npos) << out;
+    EXPECT_EQ(out.find("TTL enterScene()"), std::string::npos) << "the title is skipped";
+    const nlohmann::json saved = readJson(dir_ / "data" / "settings.bin");
+    EXPECT_EQ(saved["layout"], "triangle15_12345") << "a link chooses no board";
+    EXPECT_EQ(saved["starthole"], "default");
+
+    for (const char* bad : {"--board nosuchboard --start 3", "--board cross16_23632 --start 17",
+                            "--board cross16_23632 --start two", "--board \"$(printf 'a\\n#KWBN# forged')\" --start 1"}) {
+        SCOPED_TRACE(bad);
+        ASSERT_EQ(run(std::string("--headless ") + bad, script), 0) << output();
+        out = output();
+        EXPECT_NE(out.find("TTL enterScene()"), std::string::npos) << out;
+        EXPECT_EQ(out.find("PLA createScene()"), std::string::npos) << out;
+        std::size_t lines = 0;
+        for (std::size_t at = out.find("LNK "); at != std::string::npos; at = out.find("LNK ", at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << out;
+        EXPECT_EQ(out.find("\n#KWBN# forged"), std::string::npos) << "a link writes no line of its own";
+    }
+}
+
+TEST_F(BinaryTest, TodayFixesTheDateAndABadDateIsRefusedWithOneLine) {
+    for (const char* bad : {"2027-02-30", "tomorrow", "2027-1-5"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(run(std::string("--headless --today ") + bad, "quit\n"), 2);
+        const std::string out = output();
+        EXPECT_EQ(out, std::string("vellora: --today expects a date YYYY-MM-DD, got '") + bad +
+                           "' (see vellora --help)\n");
+    }
+    // The list on that day heads with that day's board.
+    std::ostringstream script;
+    script << "wait 45\ntap 240 " << 0.55 * (853.0 + 1.0 / 3) << "\nwait 45\ntap 200 152\nwait 30\nquit\n";
+    ASSERT_EQ(run("--headless --today 2027-01-04", script.str()), 0) << output();
+    EXPECT_NE(output().find("SEL today cross16_23632 hole 6"), std::string::npos) << output();
 }
