@@ -71,6 +71,7 @@ protected:
     void startToTitle(const Run& run, std::initializer_list<const char*> standIns = {}) {
         startEngine(run);
         captureConsole();
+        if (beforeStartup) beforeStartup();
         game = std::make_unique<Startup>(*engine);
         if (onStarted) onStarted();
         standIn(standIns);
@@ -245,6 +246,8 @@ protected:
     }
 
     bool touchesTakeFrames = false;
+    // Runs on the fresh engine before the game starts on it.
+    std::function<void()> beforeStartup;
     std::function<void()> onStarted;  // runs as soon as start-up has made the services
     TestFiles files;  // declared first: the folder outlives the engine
     std::unique_ptr<plat::Engine> engine;
