@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
-import { existsSync } from 'node:fs';
+import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   root, SITE, layoutFor, toPage, playSolution, sleep, assertOneGameKept, READ_SETTINGS, collectorSite, xDisplay,
@@ -16,7 +16,9 @@ import {
 
 const { startServer } = await import(join(root, 'web/serve.mjs'));
 const DRIVER = process.env.VELLORA_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
-const BROWSER = process.env.VELLORA_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// The MiniBrowser of libwebkit2gtk-4.1-0, under the machine's multiarch folder.
+const BROWSER = process.env.VELLORA_MINIBROWSER || readdirSync('/usr/lib')
+  .map((d) => `/usr/lib/${d}/webkit2gtk-4.1/MiniBrowser`).find((p) => existsSync(p));
 const figures = {};
 
 let server, site, x, driver, driverUrl, base;
@@ -103,6 +105,7 @@ class Session {
 
 before(async () => {
   assert.ok(existsSync(join(SITE, 'vellora.wasm')), `no web build in ${SITE}`);
+  assert.ok(BROWSER && existsSync(DRIVER), 'WebKitWebDriver and its MiniBrowser (webkit2gtk-driver) are installed');
   site = collectorSite();
   server = await startServer(site.dir, { port: 0 });
   base = `http://127.0.0.1:${server.address().port}/`;
