@@ -465,6 +465,14 @@ test('offline: two builds under two paths keep their own copies; a new build beh
     await game.page.goto(`${origin}/games/vellora-next/`);
     await waitForLine(game, 'TTL enterScene()', { from });
     await waitForOfflineCopy(game.page, buildB);
+    // Each path's copy is whole after the other was installed.
+    for (const [build, path] of [[buildA, '/games/vellora/'], [buildB, '/games/vellora-next/']]) {
+      const whole = await game.page.evaluate(async ({ build, url }) => {
+        const name = (await caches.keys()).find((k) => k.endsWith(`:${build}`));
+        return Boolean(name && (await (await caches.open(name)).match(url)));
+      }, { build, url: `${origin}${path}vellora.wasm` });
+      assert.ok(whole, `the copy of build ${build} is kept`);
+    }
 
     await ctx.setOffline(true);
     for (const path of ['/games/vellora/', '/games/vellora-next/']) {
