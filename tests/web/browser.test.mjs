@@ -227,6 +227,11 @@ test('phone: title, board list, a whole game by touch, saved statistics, pause o
     figures.gameOverFps = await frameRate(game, 2000);
   });
 
+  await t.test('with a game on record the page asks the browser to keep its storage', async () => {
+    await waitForFlush(game);
+    assert.equal(await page.evaluate(() => Module.vellora.persistAsked), true);
+  });
+
   await t.test('a reload right after the game keeps its statistics', async () => {
     await page.reload();
     await waitForLine(game, 'TTL enterScene()', { from: game.lines.length - 1 });
@@ -274,6 +279,10 @@ test('stored file: a damaged one gives the defaults; a reload during a save keep
   await waitForFlush(game);
   const first = JSON.parse(await readSettings(game));
   assert.equal(first.launchCount, 1);
+  assert.notEqual(await game.page.evaluate(() => Module.vellora.persistAsked), true, 'no storage asked for before a game is played');
+  // Zooming is not forbidden (the canvas's touch-action keeps taps from zooming).
+  const viewport = await game.page.evaluate(() => document.querySelector('meta[name=viewport]').content);
+  assert.doesNotMatch(viewport, /user-scalable\s*=\s*no|maximum-scale/);
 
   // Damaged: garbage in the store, then a reload.
   await game.page.evaluate(() => { Module.FS.writeFile('/data/settings.bin', '{"playCount": 7, "stats": [[['); Module.vellora.flushDocuments(); });
