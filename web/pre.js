@@ -157,3 +157,134 @@ Module.printErr = Module.printErr || function (text) {
   Module.postRun = Module.postRun || [];
   Module.postRun.push(function () { var ctx = context(); if (ctx) watch(ctx); });
 })();
+
+// The game's sound through an AudioWorklet where the engine has one. SDL
+// asks the context for a ScriptProcessorNode, whose callback runs on the
+// page's thread and must keep up block by block, so one long frame is heard
+// as a crackle. In its place SDL gets a feed of the same shape: the worklet
+// plays from a queue of a few blocks that SDL's callback fills ahead, and
+// the blocks travel back and forth (nothing is allocated once it runs).
+// Where the worklet cannot load, the feed hands over to a real node.
+(function () {
+  var Ctx = typeof AudioContext !== 'undefined' ? AudioContext : null;
+  if (!Ctx || !Ctx.prototype.createScriptProcessor) return;
+  var state = Module.vellora;
+  state.audioBlocks = 0;
+  var createNode = Ctx.prototype.createScriptProcessor;
+  var QUEUE = 3;  // blocks asked for ahead (3 x 1024 frames: 70 ms at 44.1 kHz)
+  var PROCESSOR = [
+    'class Feed extends AudioWorkletProcessor {',
+    '  constructor(o) {',
+    '    super();',
+    '    this.frames = o.processorOptions.frames; this.queue = []; this.pos = 0; this.asked = 0; this.spent = [];',
+    '    this.want = o.processorOptions.queue;',
+    '    this.port.onmessage = (e) => { this.queue.push(e.data); this.asked--; };',
+    '    this.ask();',
+    '  }',
+    '  ask() {',
+    '    const n = this.want - this.queue.length - this.asked;',
+    '    if (n <= 0) return;',
+    '    this.asked += n;',
+    '    const spent = this.spent; this.spent = [];',
+    '    const buffers = [];',
+    '    for (const block of spent) for (const ch of block) buffers.push(ch.buffer);',
+    '    this.port.postMessage({ need: n, spent }, buffers);',
+    '  }',
+    '  process(inputs, outputs) {',
+    '    const out = outputs[0], len = out[0].length;',
+    '    let i = 0;',
+    '    while (i < len && this.queue.length) {',
+    '      const block = this.queue[0];',
+    '      const n = Math.min(len - i, this.frames - this.pos);',
+    '      for (let c = 0; c < out.length; c++) {',
+    '        const from = block[Math.min(c, block.length - 1)], to = out[c];',
+    '        for (let k = 0; k < n; k++) to[i + k] = from[this.pos + k];',
+    '      }',
+    '      i += n; this.pos += n;',
+    '      if (this.pos >= this.frames) { this.spent.push(this.queue.shift()); this.pos = 0; }',
+    '    }',
+    '    for (let c = 0; c < out.length; c++) out[c].fill(0, i);',
+    '    this.ask();',
+    '    return true;',
+    '  }',
+    '}',
+    "registerProcessor('vellora-feed', Feed);",
+  ].join('\n');
+  var loaded = new WeakMap();  // context -> the promise of its worklet module
+
+  function Feed(ctx, frames, channels) {
+    var self = this, pool = [], chans = [];
+    for (var c = 0; c < channels; c++) chans.push(new Float32Array(frames));
+    var event = { outputBuffer: { numberOfChannels: channels, length: frames, sampleRate: ctx.sampleRate,
+      getChannelData: function (c) { return chans[c]; } } };
+    this.onaudioprocess = null;
+    this.target = null;
+    this.node = null;
+    this.kind = 'starting';
+    // One block from SDL's callback, copied into a block of the pool.
+    var fill = function () {
+      state.audioBlocks++;
+      if (self.onaudioprocess) self.onaudioprocess(event);
+      var block = pool.pop();
+      if (!block) { block = []; for (var c = 0; c < channels; c++) block.push(new Float32Array(frames)); }
+      for (var k = 0; k < channels; k++) block[k].set(chans[k]);
+      return block;
+    };
+    var useWorklet = function () {
+      self.node = new AudioWorkletNode(ctx, 'vellora-feed', { numberOfInputs: 0, numberOfOutputs: 1,
+        outputChannelCount: [channels], processorOptions: { frames: frames, queue: QUEUE } });
+      self.node.port.onmessage = function (e) {
+        for (var s = 0; s < e.data.spent.length; s++) pool.push(e.data.spent[s]);
+        for (var n = 0; n < e.data.need; n++) {
+          var block = fill();
+          self.node.port.postMessage(block, block.map(function (ch) { return ch.buffer; }));
+        }
+      };
+      self.kind = 'worklet';
+    };
+    var useNode = function () {
+      self.node = createNode.call(ctx, frames, 0, channels);
+      self.node.onaudioprocess = function (e) { state.audioBlocks++; if (self.onaudioprocess) self.onaudioprocess(e); };
+      self.kind = 'script-processor';
+    };
+    var ready = loaded.get(ctx);
+    if (!ready) {
+      var url = URL.createObjectURL(new Blob([PROCESSOR], { type: 'text/javascript' }));
+      ready = ctx.audioWorklet.addModule(url);
+      loaded.set(ctx, ready);
+    }
+    ready.then(useWorklet).catch(function (err) {
+      console.warn('sound through the page thread: ' + err);
+      useNode();
+    }).then(function () {
+      state.audioPath = self.kind;
+      if (self.target) self.node.connect(self.target);
+    });
+  }
+  Feed.prototype.connect = function (target) { this.target = target; if (this.node) this.node.connect(target); };
+  Feed.prototype.disconnect = function () {
+    this.target = null;
+    this.onaudioprocess = null;
+    if (this.node) this.node.disconnect();
+  };
+
+  Ctx.prototype.createScriptProcessor = function (frames, inputs, outputs) {
+    // Output only, as SDL's playback asks; anything else keeps the real node.
+    if (inputs || typeof AudioWorkletNode === 'undefined' || !this.audioWorklet) {
+      if (!inputs) state.audioPath = 'script-processor';
+      var node = createNode.apply(this, arguments);
+      if (!inputs) {
+        var own = node;
+        var original = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(own), 'onaudioprocess');
+        // Counted as the feed counts, so both paths can be checked.
+        if (original && original.set) {
+          Object.defineProperty(own, 'onaudioprocess', { configurable: true,
+            set: function (fn) { original.set.call(own, fn ? function (e) { state.audioBlocks++; fn(e); } : null); },
+            get: function () { return original.get.call(own); } });
+        }
+      }
+      return node;
+    }
+    return new Feed(this, frames || 1024, outputs || 2);
+  };
+})();

@@ -193,6 +193,25 @@ test('phone: title, board list, a whole game by touch, saved statistics, pause o
     const logo = toPage(game.device, 240, 120);
     await page.touchscreen.tap(logo.x, logo.y);
     await waitUntil(async () => (await audioState()) === 'running', 'the context runs after the first tap');
+    assert.equal(await read('Module.vellora.audioPath'), 'worklet', 'the sound goes through the AudioWorklet');
+    const blocks = await read('Module.vellora.audioBlocks');
+    await waitUntil(async () => (await read('Module.vellora.audioBlocks')) > blocks + 5, 'the game fills blocks of sound');
+    // What the worklet puts out is the title song, not silence.
+    const loudest = await read(`(async () => {
+      const ctx = Module.SDL2.audioContext, probe = ctx.createAnalyser();
+      probe.fftSize = 2048;
+      Module.SDL2.audio.scriptProcessorNode.node.connect(probe);
+      const data = new Float32Array(probe.fftSize);
+      let peak = 0;
+      for (let i = 0; i < 10; i++) {
+        await new Promise((r) => setTimeout(r, 50));
+        probe.getFloatTimeDomainData(data);
+        for (const v of data) peak = Math.max(peak, Math.abs(v));
+      }
+      probe.disconnect();
+      return peak;
+    })()`);
+    assert.ok(loudest > 0.01, `the sound reaches the output (peak ${loudest})`);
     // Suspended by the page (as a phone call would): the next tap resumes it.
     assert.equal(await read('Module.SDL2.audioContext.suspend().then(() => Module.SDL2.audioContext.state)'), 'suspended');
     await waitUntil(() => read('Module.vellora.audioArmed()'), 'the listeners are armed again');
@@ -373,6 +392,23 @@ test('a sideways start (844 x 390, 568 x 320) shows the title and the list whole
     assert.deepEqual(game.errors, []);
     await game.ctx.close();
   }
+});
+
+// An engine without AudioWorklet: the sound goes through the page's own
+// ScriptProcessorNode and still plays.
+test('sound without AudioWorklet: the ScriptProcessorNode plays it', async () => {
+  const ctx = await browser.newContext(PHONE);
+  await ctx.addInitScript(() => { delete window.AudioWorkletNode; });
+  const game = await openGame(PHONE, ctx);
+  await waitForLine(game, 'TTL enterScene()');
+  const logo = toPage(PHONE, 240, 120);
+  await game.page.touchscreen.tap(logo.x, logo.y);
+  await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+  assert.equal(await game.page.evaluate(() => Module.vellora.audioPath), 'script-processor');
+  const blocks = await game.page.evaluate(() => Module.vellora.audioBlocks);
+  await game.page.waitForFunction((b) => Module.vellora.audioBlocks > b + 5, blocks);
+  assert.deepEqual(game.errors, []);
+  await ctx.close();
 });
 
 // A store that never answers (a browser holding IndexedDB for a frozen

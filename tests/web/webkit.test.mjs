@@ -150,6 +150,10 @@ test('webkit: title, sound from the first tap, a whole game, statistics kept; op
       await s.waitForLine('SEL enterScene()');
       const state = await s.exec('return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none";');
       assert.equal(state, 'running');
+      assert.equal(await s.exec('return Module.vellora.audioPath;'), 'worklet');
+      const blocks = await s.exec('return Module.vellora.audioBlocks;');
+      await sleep(500);
+      assert.ok((await s.exec('return Module.vellora.audioBlocks;')) > blocks + 5, 'the game fills blocks of sound');
       await sleep(400);
       await tap(240, 150);
       await s.waitForLine('PLA enterScene()');
