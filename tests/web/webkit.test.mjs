@@ -190,6 +190,38 @@ test('webkit: title, sound from the first tap, a whole game, statistics kept; op
   }
 });
 
+// Back to a page kept in the back/forward cache: the same game, running,
+// and its sound runs again after a tap.
+test('webkit: back from the back/forward cache, the game runs and a tap brings the sound back', async () => {
+  const s = await Session.open();
+  try {
+    await s.go(base);
+    await s.waitForLine('TTL enterScene()', { timeout: 30000 });
+    const layout = await s.layout();
+    await sleep(600);
+    const logo = toPage(layout, 240, 120);
+    await s.tap(logo.x, logo.y);
+    const state = 'return Module.SDL2.audioContext.state;';
+    for (let i = 0; i < 50 && (await s.exec(state)) !== 'running'; i++) await sleep(100);
+    assert.equal(await s.exec(state), 'running');
+    await s.exec('window.__kept = true; return 1;');
+    await s.go('about:blank');
+    await sleep(500);
+    await s.cmd('POST', '/back', {});
+    await sleep(500);
+    assert.equal(await s.exec('return window.__kept === true;'), true, 'the same page came back');
+    const frames = await s.exec('return Module._vellora_frame_count();');
+    await sleep(400);
+    assert.ok((await s.exec('return Module._vellora_frame_count();')) > frames, 'the game runs again');
+    await s.tap(logo.x, logo.y);
+    for (let i = 0; i < 50 && (await s.exec(state)) !== 'running'; i++) await sleep(100);
+    assert.equal(await s.exec(state), 'running');
+    assert.deepEqual(s.errors(await s.lines()), []);
+  } finally {
+    await s.close();
+  }
+});
+
 // WebGL turned off: the game draws on a 2D canvas instead.
 test('webkit without WebGL: the 2D canvas fallback reaches the title', async () => {
   const s = await Session.open(['--enable-webgl=false']);
