@@ -84,14 +84,14 @@ async function tapContent(game, cx, cy) {
   await game.page.touchscreen.tap(p.x, p.y);
 }
 
-// Where the play screen draws hole i: the board fitted into the area below
-// the counters, as on every screen size.
-function holeCentre(device, i) {
-  const H = toPage(device, 0, 0).contentH;
-  const scale = Math.min(460 / 358.94, (H - 90) / 528);
-  const left = 10 + 230 - (358.94 * scale) / 2, top = 80 + (H - 90) / 2 - (528 * scale) / 2;
-  const [col, row] = HOURGLASS.coords[i - 1];
-  return [left + (64 + (col - 1) * 115.47) * scale, top + (64 + (row - 1) * 100) * scale];
+// Where the play screen draws hole i, in content units, as the latest game
+// traced it ("GAM holes 1:x,y 2:x,y ..."); the native tests check that line.
+function holeCentre(game, i) {
+  const line = game.lines.findLast((l) => l.text.includes('GAM holes '));
+  assert.ok(line, 'the play screen traced its hole centres');
+  const m = line.text.match(new RegExp(`\\s${i}:([\\d.]+),([\\d.]+)`));
+  assert.ok(m, `hole ${i} in: ${line.text}`);
+  return [Number(m[1]), Number(m[2])];
 }
 
 // Plays the known solution with taps; a peg with several jumps also gets a
@@ -100,7 +100,7 @@ async function playSolution(game) {
   const pegs = new Set([2, 3, 4, 5, 6, 7, 8, 9, 10]);
   const jumpsFrom = (p) => HOURGLASS.moves.filter(([f, o, t]) => f === p && pegs.has(o) && !pegs.has(t));
   const tapHole = async (i) => {
-    const [x, y] = holeCentre(game.device, i);
+    const [x, y] = holeCentre(game, i);
     await tapContent(game, x, y);
     await game.page.waitForTimeout(250);
   };

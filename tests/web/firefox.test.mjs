@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { root, SITE, layoutFor, toPage, playSolution, sleep, assertOneGameKept, READ_SETTINGS, timeToTitle } from './support.mjs';
+import { root, SITE, layoutFor, toPage, holeFromLines, playSolution, sleep, assertOneGameKept, READ_SETTINGS, timeToTitle } from './support.mjs';
 
 const { default: puppeteer } = await import(join(root, 'web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js'));
 const { startServer } = await import(join(root, 'web/serve.mjs'));
@@ -90,7 +90,7 @@ test('firefox: title, sound from the first tap, a whole game by touch, statistic
 
     await t.test('plays the board to one peg by touch', async () => {
       const from = game.lines.length;
-      await playSolution(layout, tap, sleep);
+      await playSolution((i) => holeFromLines(game.lines, i), tap, sleep);
       await waitForLine(game, 'GAM capsave() end', { from, timeout: 10000 });
       await waitForLine(game, 'OVR createScene()', { from });
     });

@@ -12,14 +12,13 @@ import { fileURLToPath } from 'node:url';
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const SITE = resolve(process.env.VELLORA_SITE || join(root, 'build/web/site'));
 
-// The default board, "EXTENDED HOURGLASS 10": hole centres on the grid
-// (column, row) and its jumps (from, over, to); hole 1 starts empty.
+// The default board, "EXTENDED HOURGLASS 10": its jumps (from, over, to);
+// hole 1 starts empty. The winning line is the native tests' fixture.
 export const HOURGLASS = {
-  coords: [[1.5, 1], [1, 2], [2, 2], [3, 2], [1.5, 3], [2.5, 3], [1, 4], [2, 4], [3, 4], [2.5, 5]],
   moves: [[1, 3, 6], [2, 3, 4], [2, 5, 8], [3, 5, 7], [3, 6, 9], [4, 3, 2], [4, 6, 8], [5, 8, 10],
     [6, 3, 1], [7, 5, 3], [7, 8, 9], [8, 5, 2], [8, 6, 4], [9, 6, 3], [9, 8, 7], [10, 8, 5]],
 };
-export const SOLUTION = [[6, 3, 1], [7, 5, 3], [1, 3, 6], [9, 8, 7], [4, 6, 8], [10, 8, 5], [2, 5, 8], [7, 8, 9]];
+export const SOLUTION = JSON.parse(readFileSync(join(root, 'tests/fixtures/hourglass.json'), 'utf8')).lines.onePeg;
 
 // A page `width` x `height` CSS pixels at `dpr`. The content area is 480
 // units wide and as tall as the upright page allows (a page opened sideways
@@ -36,23 +35,24 @@ export function toPage(layout, cx, cy) {
   return { x: (cx * layout.scale + layout.offX) / layout.dpr, y: (cy * layout.scale) / layout.dpr };
 }
 
-// Where the play screen draws hole i: the board fitted into the area below
-// the counters, as on every screen size.
-export function holeCentre(layout, i) {
-  const H = layout.contentH;
-  const scale = Math.min(460 / 358.94, (H - 90) / 528);
-  const left = 10 + 230 - (358.94 * scale) / 2, top = 80 + (H - 90) / 2 - (528 * scale) / 2;
-  const [col, row] = HOURGLASS.coords[i - 1];
-  return [left + (64 + (col - 1) * 115.47) * scale, top + (64 + (row - 1) * 100) * scale];
+// Where the play screen draws hole i, in content units, as the latest game
+// traced it ("GAM holes 1:x,y 2:x,y ..."), from a page's console lines.
+export function holeFromLines(lines, i) {
+  const line = lines.findLast((l) => l.text.includes('GAM holes '));
+  assert.ok(line, 'the play screen traced its hole centres');
+  const m = line.text.match(new RegExp(`\\s${i}:([\\d.]+),([\\d.]+)`));
+  assert.ok(m, `hole ${i} in: ${line.text}`);
+  return [Number(m[1]), Number(m[2])];
 }
 
-// Plays the known solution with taps at content positions; a peg with
-// several jumps also gets a tap on the hole it should land in.
-export async function playSolution(layout, tapContent, pause) {
+// Plays the known solution with taps at content positions (`holeAt(i)`
+// gives hole i's); a peg with several jumps also gets a tap on the hole it
+// should land in.
+export async function playSolution(holeAt, tapContent, pause) {
   const pegs = new Set([2, 3, 4, 5, 6, 7, 8, 9, 10]);
   const jumpsFrom = (p) => HOURGLASS.moves.filter(([f, o, t]) => f === p && pegs.has(o) && !pegs.has(t));
   const tapHole = async (i) => {
-    const [x, y] = holeCentre(layout, i);
+    const [x, y] = await holeAt(i);
     await tapContent(x, y);
     await pause(250);
   };

@@ -10,7 +10,7 @@ import { createServer } from 'node:net';
 import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  root, SITE, layoutFor, toPage, playSolution, sleep, assertOneGameKept, READ_SETTINGS, collectorSite, xDisplay,
+  root, SITE, layoutFor, toPage, holeFromLines, playSolution, sleep, assertOneGameKept, READ_SETTINGS, collectorSite, xDisplay,
   timeToTitle,
 } from './support.mjs';
 
@@ -158,7 +158,7 @@ test('webkit: title, sound from the first tap, a whole game, statistics kept; op
       await tap(240, 150);
       await s.waitForLine('PLA enterScene()');
       await sleep(500);
-      await playSolution(layout, tap, sleep);
+      await playSolution(async (i) => holeFromLines(await s.lines(), i), tap, sleep);
       await s.waitForLine('OVR createScene()', { timeout: 10000 });
       await s.waitForLine('GAM capsave() end', { timeout: 10000 }).catch(() => {});
       assert.deepEqual(s.errors(await s.lines()), []);
