@@ -45,6 +45,7 @@ protected:
         // Headless runs draw a frame only when the test reads the screen,
         // unless this asks for every frame (what the frames cost is tested).
         bool drawEveryFrame = false;
+        std::string today = {};  // "YYYY-MM-DD"; empty: the clock's date
     };
 
     void TearDown() override { stop(); }
@@ -58,6 +59,7 @@ protected:
         options.pixelHeight = run.pixelHeight;
         options.safeArea = run.safeArea;
         options.uprightContent = run.uprightContent;
+        options.today = run.today;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
             options.headless = false;
