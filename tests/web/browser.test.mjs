@@ -388,7 +388,7 @@ test('a sideways start (844 x 390, 568 x 320) shows the title and the list whole
     await game.page.waitForTimeout(400);
     await shot(game, `sideways-${width}x${height}-select.png`);
     from = game.lines.length;
-    await tapContent(game, 240, 150);
+    await tapContent(game, 240, 272);  // the first board, below today's row
     await waitForLine(game, 'PLA enterScene()', { from });
     assert.deepEqual(game.errors, []);
     await game.ctx.close();

@@ -83,7 +83,7 @@ test('firefox: title, sound from the first tap, a whole game by touch, statistic
       await page.waitForFunction((b) => Module.vellora.audioBlocks > b + 5, {}, blocks);
       await sleep(400);
       from = game.lines.length;
-      await tap(240, 150);
+      await tap(240, 272);  // the first board, below today's row
       await waitForLine(game, 'PLA enterScene()', { from });
       await sleep(500);
     });

@@ -53,7 +53,7 @@ class Session {
       },
     };
     // With no usable display the driver never answers: a time limit.
-    const value = await wd('POST', '/session', caps, 30000);
+    const value = await wd('POST', '/session', caps, 60000);
     const s = new Session(value.sessionId);
     await s.cmd('POST', '/window/rect', { width: 450, height: 800 });
     return s;
@@ -155,7 +155,7 @@ test('webkit: title, sound from the first tap, a whole game, statistics kept; op
       await sleep(500);
       assert.ok((await s.exec('return Module.vellora.audioBlocks;')) > blocks + 5, 'the game fills blocks of sound');
       await sleep(400);
-      await tap(240, 150);
+      await tap(240, 272);  // the first board, below today's row
       await s.waitForLine('PLA enterScene()');
       await sleep(500);
       await playSolution(async (i) => holeFromLines(await s.lines(), i), tap, sleep);
