@@ -62,6 +62,8 @@ set_property(TARGET vellora APPEND PROPERTY LINK_DEPENDS ${VELLORA_ASSET_FILES})
 # The page, manifest and icons are copied; the service worker is written with
 # the list of files to keep and a cache name that changes with their contents.
 file(GLOB VELLORA_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
+# A changed page or worker script makes a new site too (the copy runs after the link).
+set_property(TARGET vellora APPEND PROPERTY LINK_DEPENDS ${VELLORA_PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/make_service_worker.py)
 add_custom_command(TARGET vellora POST_BUILD
   COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py vellora-late.data --no-node
           --preload ${VELLORA_LATE_PRELOADS} --js-output=vellora-late.js

@@ -40,6 +40,7 @@ protected:
         int pixelWidth = 540;
         int pixelHeight = 960;
         plat::Insets safeArea = {};  // emulated insets in pixels (a notch)
+        bool uprightContent = false;  // a phone page's rule: the content keeps the upright shape
         bool window = false;
         // Headless runs draw a frame only when the test reads the screen,
         // unless this asks for every frame (what the frames cost is tested).
@@ -57,6 +58,7 @@ protected:
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
         options.safeArea = run.safeArea;
+        options.uprightContent = run.uprightContent;
         options.today = run.today;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests

@@ -34,6 +34,9 @@ struct EngineOptions {
     bool headless = true;          // offscreen software target, virtual clock, no sound device
     int pixelWidth = 540, pixelHeight = 960;
     Insets safeArea;               // emulated insets in pixels
+    // The content area keeps the upright shape of the screen (a phone's page,
+    // which may start sideways); false sizes it from the start shape as given.
+    bool uprightContent = false;
     std::string dataDir;           // documents directory; empty: VELLORA_DATA_DIR or the user's pref path
     std::string assetDir;          // empty: VELLORA_ASSETS or the built-in asset directory
     bool simulator = false;        // the development environment
