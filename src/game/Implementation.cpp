@@ -17,6 +17,8 @@
 #include "core/storyboard.h"
 #include "game/Board.h"
 #include "game/BoardViews.h"
+#include "game/Coach.h"
+#include "game/Hole.h"
 #include "game/BoardLayouts.h"
 #include "game/GameScene.h"
 #include "game/HoleView.h"
@@ -42,6 +44,9 @@ constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 constexpr double kLightX = 370, kLightBelowSafeTop = 97.5;
 constexpr double kHintBelowSafeTop = 194;
 constexpr double kBadTapRadius = 52, kBadTapStroke = 8, kBadTapMs = 400;
+// After this many bad taps in a row the pegs that can jump pulse once.
+constexpr int kBadTapsBeforePulse = 2;
+constexpr double kPulseScale = 1.2, kPulseMs = 500;
 
 // Screen size as measured by SCR, else by the display itself.
 ScreenArea screenSize() { return measuredScreenArea(); }
@@ -86,6 +91,7 @@ struct Implementation::Parts {
     plat::Ref<Button> undo;
     std::unique_ptr<OutlookLight> light;  // practice only
     plat::Ref<Button> hint;               // practice only
+    std::unique_ptr<Coach> coach;         // until a game has been finished
 };
 
 Implementation::Implementation() = default;
@@ -144,8 +150,29 @@ void Implementation::build(GameScene& scene, const SavedGame* saved) {
     createBoard(saved);
     if (board_) playData->score = board_->getCountOfOccupiedPositions();
     fitBoard();
+    if (!saved && Coach::isWanted(u)) createCoach();
     updateStatus(true);
 }
+
+void Implementation::createCoach() {
+    if (!board_ || !playLayer || !statusLayer) return;
+    const UserRecord* u = userData();
+    Coach::Params p;
+    p.board = board_.get();
+    p.boardLayer = playLayer.get();
+    p.screenLayer = statusLayer.get();
+    p.pegImage = BoardViews::pegImageFor(u ? u->pegSet : 1);
+    p.screen = screenSize();
+    p.safeTop = safeTop();
+    p.safeBottom = screen ? screen->safe.maxY : p.screen.maxY;
+    p.timeShown = parts_->time != nullptr;
+    p.movesShown = parts_->moves != nullptr;
+    parts_->coach = std::make_unique<Coach>(p);
+}
+
+const Coach* Implementation::coach() const { return parts_ ? parts_->coach.get() : nullptr; }
+
+bool Implementation::dismissCoach() { return parts_ && parts_->coach && parts_->coach->dismiss(); }
 
 void Implementation::reset() {
     frameCount_ = 0;
@@ -326,6 +353,7 @@ void Implementation::onEnterFrame(const plat::FrameEvent&) {
     if (outlook_) pollOutlook();
     parts_->actors->update();
     if (board_) board_->update();
+    if (parts_->coach && !gameOver_) parts_->coach->update();
     if (gameBegun_ && gameOver_) stepAfterGameOver();
 }
 
@@ -401,6 +429,8 @@ void Implementation::setMoves(int count) {
     if (!playData) return;
     playData->moves = count;
     updateStatus(true);
+    // The board reports the moves after every jump.
+    if (parts_ && parts_->coach) parts_->coach->onJump();
 }
 
 void Implementation::setScore(int count) {
@@ -412,7 +442,11 @@ void Implementation::setScore(int count) {
     if (outlook_) askOutlook();
 }
 
+// The board calls it at every tap on a peg that can jump; only the first
+// starts the game.
 void Implementation::onFirstInteraction() {
+    badTaps_ = 0;
+    if (parts_ && parts_->coach) parts_->coach->onPegChosen();
     if (gameBegun_) return;
     gameBegun_ = true;
     if (parts_ && parts_->centreText) parts_->centreText->setState(DancingText::State::Conceal);
@@ -434,6 +468,7 @@ void Implementation::over() {
     }
     playData->didFinish = true;
     discardSavedGame();
+    if (parts_ && parts_->coach) parts_->coach->destroy();
     const GameResult result = resultFor(playData->score);
     updateStatus(true);
     awardStars(result.stars);
@@ -565,8 +600,32 @@ void Implementation::onHintPress() {
     if (outlookHint_) board_->showHint(*outlookHint_);
 }
 
+// Seen as well as heard: the ring, and after two in a row a pulse of the
+// pegs that can jump, so a muted phone still says what went wrong.
 void Implementation::onBadTap(int index) {
-    if (practice_) flashBadTap(index);
+    flashBadTap(index);
+    if (++badTaps_ < kBadTapsBeforePulse) return;
+    badTaps_ = 0;
+    pulseMovablePegs();
+}
+
+void Implementation::pulseMovablePegs() {
+    plat::Engine* e = plat::engine();
+    if (!board_ || !e) return;
+    std::vector<int> seen;
+    for (const Move& m : board_->getListOfPossibleMoves()) {
+        if (std::find(seen.begin(), seen.end(), m.from) != seen.end()) continue;
+        seen.push_back(m.from);
+        auto* h = dynamic_cast<Hole*>(board_->hole(m.from));
+        plat::Image* peg = h ? h->pegImage() : nullptr;
+        if (!peg) continue;
+        e->transitions().cancelFor(peg);
+        peg->xScale = peg->yScale = 1;
+        e->transitions().to(peg->ref(), {.time = kPulseMs,
+                                         .easing = plat::Easing::ContinuousLoop,
+                                         .xScale = kPulseScale,
+                                         .yScale = kPulseScale});
+    }
 }
 
 // A red ring on the hole that fades out.
@@ -655,6 +714,7 @@ void Implementation::destroy() {
         if (parts_->centreText) parts_->centreText->destroy();
     }
     outlook_.reset();  // stops and joins its thread
+    if (parts_ && parts_->coach) parts_->coach->destroy();
     if (board_) board_->destroy();
     board_.reset();
     if (parts_) {

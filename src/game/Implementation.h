@@ -21,6 +21,7 @@
 
 class Board;
 class ActorList;
+class Coach;
 class OutlookLight;
 class OutlookWorker;
 struct SavedGame;
@@ -93,6 +94,15 @@ public:
     void waitForOutlook();
     const OutlookLight* outlookLight() const;
     plat::Ref<Button> hintButton() const;
+
+    // --- the first-game coach --------------------------------------------
+    // The coach of this game; nullptr once a game has been finished (or for
+    // a game continued from its file).
+    const Coach* coach() const;
+    // The back key: sends away a coach card that shows. True when one did.
+    bool dismissCoach();
+    // Bad taps since the last tap on a peg that could jump.
+    int badTapsInARow() const { return badTaps_; }
 
     // --- the game in progress on file -------------------------------------
     // Writes the running game to its file; nothing while it has not begun
@@ -180,6 +190,8 @@ private:
     void pollOutlook();
     void reopen();
     void flashBadTap(int index);
+    void pulseMovablePegs();
+    void createCoach();
     void fitBoard();
     void stepAfterGameOver();
     void showGameOverOverlay();
@@ -204,6 +216,7 @@ private:
     std::optional<Move> outlookHint_;
     int framesSinceAsk_ = 0;
     bool hintWanted_ = false;
+    int badTaps_ = 0;
     plat::Ref<plat::Image> capture_;
 };
 

@@ -193,8 +193,6 @@ TEST_F(PracticeTest, WithTheOptionOffThePlayScreenShowsNothingNew) {
     EXPECT_FALSE(Game->hintButton());
     frames(1);
     const auto off = shown(*play()->view);
-    tapPosition(1);
-    for (const auto& c : Game->playLayer->children()) EXPECT_NE(c->name, "bad tap");
 
     restart();
     USR->data->layout = "xhourglass10";
