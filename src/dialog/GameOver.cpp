@@ -1,5 +1,7 @@
 #include "dialog/GameOver.h"
 
+#include "dialog/NewBestLine.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,6 +92,7 @@ void GameOver::createScene(const SceneEvent& event) {
     createScore(*p);
     if (wantDrawStars()) createStars(*p);
     createRecords(*p);
+    createNewBestLine(*p);
     createAwards(*p);
     startTahdah();
     createButtons(*p);
@@ -168,6 +171,15 @@ void GameOver::createRecords(plat::Group& parent) {
                                  "BEST TIME:  " + secondsText(r.bestTicks)};
     for (int i = 0; i < 3; ++i)
         recordLines_[i] = newLeftText(parent, lines[i], kRecordSize, kTextLeft, middle + (i - 1) * kRecordPitch);
+}
+
+// Midway between the score and the first record line, beside the rosettes.
+void GameOver::createNewBestLine(plat::Group& parent) {
+    const plat::Text* score = scoreText_.get();
+    const plat::Text* best = recordLines_[0].get();
+    if (!score || !best) return;
+    const double y = (score->y + score->height() / 2 + best->y - best->height() / 2) / 2;
+    newBestText_ = newbest::newLine(parent, playData_, kTextLeft, y);
 }
 
 void GameOver::createAwards(plat::Group& parent) {
@@ -337,6 +349,8 @@ void GameOver::destroyScene(const SceneEvent&) {
     if (GUI) GUI->destroyButton(replayButton_);
     replayButton_.reset();
     practiceText_.reset();
+    if (plat::Text* t = newBestText_.get()) t->removeSelf();
+    newBestText_.reset();
     if (plat::Engine* e = plat::engine(); e && tahdahTimer_) e->timers().cancel(tahdahTimer_);
     tahdahTimer_ = 0;
     if (GUI)
