@@ -43,22 +43,40 @@ constexpr const char* kScoringImage = "images/buttonInfo.png";
 struct Toggle {
     const char* frame;
     bool UserRecord::*field;
+    const char* name;     // what its caption calls it
+    const char* onWords;  // what "on" brings, when it needs saying
 };
 constexpr Toggle kDisplayToggles[] = {
-    {"wantDrawHelp64", &UserRecord::wantDrawHelp},   {"wantDrawTime64", &UserRecord::wantDrawTime},
-    {"wantDrawMoves64", &UserRecord::wantDrawMoves}, {"wantDrawStars64", &UserRecord::wantDrawStars},
-    {"wantDrawNums64", &UserRecord::wantDrawNums},   {"wantPractice64", &UserRecord::wantPractice},
+    {"wantDrawHelp64", &UserRecord::wantDrawHelp, "Help texts", nullptr},
+    {"wantDrawTime64", &UserRecord::wantDrawTime, "Timer", nullptr},
+    {"wantDrawMoves64", &UserRecord::wantDrawMoves, "Move counter", nullptr},
+    {"wantDrawStars64", &UserRecord::wantDrawStars, "Victory stars", nullptr},
+    {"wantDrawNums64", &UserRecord::wantDrawNums, "Hole numbers", nullptr},
+    {"wantPractice64", &UserRecord::wantPractice, "Practice mode", "hints, outlook, undo to the start"},
 };
 
 struct StartChoice {
     const char* frame;
     const char* value;
+    const char* caption;
 };
 constexpr StartChoice kStartChoices[] = {
-    {"startChoose64", "choose"},
-    {"startDefault64", "default"},
-    {"startRandom64", "random"},
+    {"startChoose64", "choose", "Starting hole: you tap it"},
+    {"startDefault64", "default", "Starting hole: position 1"},
+    {"startRandom64", "random", "Starting hole: random"},
 };
+
+// The stains by name, for their captions and their swatches.
+constexpr const char* kStainNames[] = {"pale", "honey", "golden", "sage", "grey", "your own"};
+constexpr const char* kPegSetNames[] = {"red", "blue", "ivory"};
+constexpr double kSwatchNameSize = 13;
+
+// "Name: on" or "Name: off"; with what "on" brings after a dash.
+std::string onOff(const char* name, bool on, const char* onWords = nullptr) {
+    std::string text = std::string(name) + (on ? ": on" : ": off");
+    if (on && onWords) text += std::string(" \xE2\x80\x94 ") + onWords;
+    return text;
+}
 
 void trace(const char* message) {
     if (UTL) UTL->trace("OPT", message);
@@ -115,6 +133,7 @@ void Options::createScene(const SceneEvent&) {
     createBackButton(g);
     createPegSetButton(g);
     createCopyright(g);
+    createCaption(g);
     resyncDisplay();
 }
 
@@ -214,6 +233,7 @@ double Options::createTintRow(plat::Group& parent, double textBottom) {
         swatches_.push_back(std::make_unique<TintSwatch>(parent, i, rgb, isCustom ? "palette64" : "blank64",
                                                          rowX(cx, i - 1, CUSTOM_TINT, kTintSpacing), y,
                                                          [this](int index) { onSwatchPress(index); }));
+        swatches_.back()->setName(isCustom ? "OWN" : kStainNames[i - 1], kSwatchNameSize);
     }
     const double bottom = createLabel(parent, "WOOD STAIN", y);
     createThemePlate(parent, labels_.empty() ? nullptr : labels_.back().get());
@@ -308,6 +328,18 @@ void Options::createCopyright(plat::Group& parent) {
     if (plat::Text* t = copyright_.get()) t->alpha = kCopyrightAlpha;
 }
 
+// On the copyright line, between the back button and the peg plate.
+void Options::createCaption(plat::Group& parent) {
+    const ScreenArea safe = safeArea();
+    const double inner = kBackMargin + kBackSize + kBackMargin;
+    caption_ = std::make_unique<OptionCaption>(parent, safe.centerX, safe.maxY - kBackMargin - kBackSize / 2,
+                                               std::max(0.0, safe.width - 2 * inner), kBackSize, copyright_);
+}
+
+void Options::say(const std::string& text) {
+    if (caption_) caption_->show(text);
+}
+
 // ---- state shown ----
 
 void Options::resyncDisplay() {
@@ -353,6 +385,7 @@ void Options::onThemePress() {
     if (!u) return;
     u->darkTheme = !u->darkTheme;
     save();
+    say(onOff("Dark theme", u->darkTheme));
     // This screen's own wood changes at once; the others are built anew.
     if (plat::DisplayObject* old = bkgndImage_.get()) {
         plat::Group* parent = old->parent();
@@ -371,6 +404,7 @@ void Options::onPegSetPress() {
     u->pegSet = u->pegSet % UserRecord::PEG_SETS + 1;
     save();
     resyncDisplay();
+    say(std::string("Pegs: ") + kPegSetNames[(u->pegSet - 1) % UserRecord::PEG_SETS]);
 }
 
 void Options::onSoundPress() {
@@ -379,6 +413,7 @@ void Options::onSoundPress() {
     u->wantSound = !u->wantSound;
     save();
     resyncDisplay();
+    say(onOff("Sound", u->wantSound));
     if (!AUD) return;
     AUD->reconfig();
     if (u->wantSound) AUD->playSound("click");
@@ -390,6 +425,7 @@ void Options::onMusicPress() {
     u->wantMusic = !u->wantMusic;
     save();
     resyncDisplay();
+    say(onOff("Music", u->wantMusic));
     if (AUD) AUD->reconfig();
 }
 
@@ -399,6 +435,8 @@ void Options::onStartPress(const std::string& starthole) {
     u->starthole = starthole;
     save();
     resyncDisplay();
+    for (const StartChoice& c : kStartChoices)
+        if (starthole == c.value) say(c.caption);
 }
 
 void Options::onDisplayToggle(bool UserRecord::*field) {
@@ -407,12 +445,15 @@ void Options::onDisplayToggle(bool UserRecord::*field) {
     u->*field = !(u->*field);
     save();
     resyncDisplay();
+    for (const Toggle& t : kDisplayToggles)
+        if (t.field == field) say(onOff(t.name, u->*field, t.onWords));
 }
 
 void Options::onSwatchPress(int index) {
     UserRecord* u = userData();
     if (!u || index < 1 || index > CUSTOM_TINT) return;
     u->backgroundTintIndex = index;
+    say(std::string("Wood stain: ") + kStainNames[index - 1]);
     if (index == CUSTOM_TINT) {
         save();
         resyncDisplay();
@@ -480,6 +521,7 @@ void Options::willEnterScene(const SceneEvent&) {
 void Options::onFrame() {
     ++frameCount_;
     if (spinner_) spinner_->update();
+    if (caption_) caption_->update();
 }
 
 void Options::enterScene(const SceneEvent&) {
@@ -501,6 +543,8 @@ void Options::exitScene(const SceneEvent&) {
 void Options::destroyScene(const SceneEvent&) {
     trace("destroyScene()");
     stopFrames();
+    if (caption_) caption_->destroy();
+    caption_.reset();
     for (NamedButton& b : buttons_)
         if (GUI) GUI->destroyButton(b.button);
     buttons_.clear();

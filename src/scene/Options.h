@@ -15,6 +15,7 @@
 #include "core/Utility.h"
 #include "game/Spinner.h"
 #include "platform/Display.h"
+#include "scene/OptionCaption.h"
 #include "scene/TintSwatch.h"
 
 class Options : public Scene {
@@ -75,6 +76,8 @@ public:
     // The small labels of the night plate and the peg plate.
     const std::vector<plat::Ref<plat::Text>>& plateLabels() const { return plateLabels_; }
     int frameCount() const { return frameCount_; }
+    // What a pressed toggle says of itself, for a moment.
+    const OptionCaption* caption() const { return caption_.get(); }
 
 private:
     struct NamedButton {
@@ -94,6 +97,8 @@ private:
     void fitRows(double lastBottom);
     void createBackButton(plat::Group& parent);
     void createCopyright(plat::Group& parent);
+    void createCaption(plat::Group& parent);
+    void say(const std::string& text);
     void createPegSetButton(plat::Group& parent);
     void createThemePlate(plat::Group& parent, const plat::Text* stainLabel);
     void addPlateLabel(plat::Group& parent, const char* text, double x, double y, double anchorX, double anchorY);
@@ -117,6 +122,7 @@ private:
     plat::Ref<plat::Image> pegImage_;
     int shownPegSet_ = 1;
     std::unique_ptr<TintSwatch> themePlate_;
+    std::unique_ptr<OptionCaption> caption_;
     plat::ListenerId frameListener_ = 0;
     int frameCount_ = 0;
     bool leaving_ = false;

@@ -1,5 +1,7 @@
 #include "scene/TintSwatch.h"
 
+#include <cctype>
+
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
 #include "platform/Engine.h"
@@ -34,12 +36,23 @@ void TintSwatch::showTint(const RGB& tint) {
     if (plat::Rect* r = rect.get()) r->fill = swatchColor(tint);
 }
 
+void TintSwatch::setName(const std::string& text, double size) {
+    plat::Group* g = group.get();
+    if (!g) return;
+    if (plat::Text* old = name.get()) old->removeSelf();
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name = GameUI::newUiText(*g, upper, 0, 0, size, plat::TextAlign::Center);
+}
+
 void TintSwatch::destroy() {
     if (plat::Rect* r = rect.get()) r->removeSelf();
     if (plat::Image* f = frame.get()) f->removeSelf();
+    if (plat::Text* t = name.get()) t->removeSelf();
     if (plat::Group* g = group.get()) g->removeSelf();
     rect.reset();
     frame.reset();
+    name.reset();
     group.reset();
     button.reset();
 }
