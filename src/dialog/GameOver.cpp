@@ -108,6 +108,13 @@ void GameOver::createPractice(plat::Group& parent) {
     const bool canReplay = GUI && !ParTable::line(playData_.layout, playData_.startHole).empty();
     practiceText_ = newLeftText(parent, text, kPracticeSize, kTextLeft + (canReplay ? kPracticeTextGap : 0), kPracticeY);
     if (!canReplay) return;
+    // The whole line starts the replay, not only its button.
+    if (plat::Text* t = practiceText_.get()) {
+        t->onTouch = [this](const plat::TouchEvent& e) {
+            if (e.phase == plat::TouchPhase::Began) onReplayPress();
+            return true;
+        };
+    }
     replayButton_ = GUI->makeButton(parent, "play64", kTextLeft + kPracticeTextGap / 2, kPracticeY,
                                     [this](const plat::TouchEvent&) { onReplayPress(); });
     if (Button* b = replayButton_.get()) {

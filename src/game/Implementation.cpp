@@ -43,6 +43,11 @@ constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 // left of them; the hint button below the undo button; the bad-tap ring.
 constexpr double kLightX = 370, kLightBelowSafeTop = 97.5;
 constexpr double kHintBelowSafeTop = 194;
+// The light's legend, right under it.
+constexpr const char* kLegendText = "The light: fewest pegs still in reach";
+constexpr double kLegendBelowSafeTop = 124, kLegendSize = 17;
+// A hint's marks are green; the landing holes of a choice keep their own look.
+constexpr plat::Color kHintColour{0.45f, 1, 0.45f, 1};
 constexpr double kBadTapRadius = 52, kBadTapStroke = 8, kBadTapMs = 400;
 // After this many bad taps in a row the pegs that can jump pulse once.
 constexpr int kBadTapsBeforePulse = 2;
@@ -92,6 +97,7 @@ struct Implementation::Parts {
     std::unique_ptr<OutlookLight> light;  // practice only
     plat::Ref<Button> hint;               // practice only
     std::unique_ptr<Coach> coach;         // until a game has been finished
+    plat::Ref<plat::Text> legend;         // the light's, in the first practice game
 };
 
 Implementation::Implementation() = default;
@@ -212,6 +218,17 @@ void Implementation::createElements() {
 
 void Implementation::createPracticeAids(const ScreenArea& s) {
     parts_->light = std::make_unique<OutlookLight>(*statusLayer, kLightX, safeTop() + kLightBelowSafeTop);
+    // The first practice game of a run says what the light is, until the
+    // first jump.
+    if (!practiceLegendShown_) {
+        practiceLegendShown_ = true;
+        parts_->legend = GameUI::newUiText(*statusLayer, kLegendText, kLightX + OutlookLight::RADIUS,
+                                           safeTop() + kLegendBelowSafeTop, kLegendSize, plat::TextAlign::Right);
+        if (plat::Text* t = parts_->legend.get()) {
+            t->anchorX = 1;
+            t->name = "outlook legend";
+        }
+    }
     if (!GUI) return;
     parts_->hint = GUI->makeButton(*statusLayer, "hint64", s.width - 28, safeTop() + kHintBelowSafeTop,
                                    [this](const plat::TouchEvent&) { onHintPress(); });
@@ -431,6 +448,8 @@ void Implementation::setMoves(int count) {
     updateStatus(true);
     // The board reports the moves after every jump.
     if (parts_ && parts_->coach) parts_->coach->onJump();
+    if (parts_ && count > 0)
+        if (plat::Text* t = parts_->legend.get()) t->isVisible = false;
 }
 
 void Implementation::setScore(int count) {
@@ -597,7 +616,10 @@ void Implementation::onHintPress() {
         hintWanted_ = true;
         return;
     }
-    if (outlookHint_) board_->showHint(*outlookHint_);
+    if (!outlookHint_) return;
+    board_->showHint(*outlookHint_);
+    for (int i : {outlookHint_->from, outlookHint_->to})
+        if (auto* h = dynamic_cast<Hole*>(board_->hole(i))) h->tintMarks(kHintColour);
 }
 
 // Seen as well as heard: the ring, and after two in a row a pulse of the
@@ -647,6 +669,7 @@ void Implementation::flashBadTap(int index) {
 
 const OutlookLight* Implementation::outlookLight() const { return parts_ ? parts_->light.get() : nullptr; }
 plat::Ref<Button> Implementation::hintButton() const { return parts_ ? parts_->hint : plat::Ref<Button>{}; }
+plat::Ref<plat::Text> Implementation::outlookLegend() const { return parts_ ? parts_->legend : plat::Ref<plat::Text>{}; }
 
 void Implementation::cheat() {
     if (board_) board_->undo();
@@ -726,6 +749,7 @@ void Implementation::destroy() {
         if (parts_->backdrop) parts_->backdrop->destroy();
         if (GUI) GUI->destroyButton(parts_->undo);
         if (parts_->light) parts_->light->destroy();
+        if (plat::Text* t = parts_->legend.get()) t->removeSelf();
         if (GUI) GUI->destroyButton(parts_->hint);
     }
     parts_.reset();

@@ -94,6 +94,8 @@ public:
     void waitForOutlook();
     const OutlookLight* outlookLight() const;
     plat::Ref<Button> hintButton() const;
+    // "The light: ...", in the first practice game of a run until its first jump.
+    plat::Ref<plat::Text> outlookLegend() const;
 
     // --- the first-game coach --------------------------------------------
     // The coach of this game; nullptr once a game has been finished (or for
@@ -217,6 +219,8 @@ private:
     int framesSinceAsk_ = 0;
     bool hintWanted_ = false;
     int badTaps_ = 0;
+    bool practiceLegendShown_ = false;  // once a run: the light's legend
+
     plat::Ref<plat::Image> capture_;
 };
 
