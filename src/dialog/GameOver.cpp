@@ -30,6 +30,8 @@ constexpr double kThumbInset = 16;  // left of a quarter of the screen width; be
 // the line that says so.
 constexpr double kPracticeY = 150, kPracticeSize = 24, kPracticeTextGap = 40;
 constexpr double kReplayScale = 0.5;
+constexpr double kReplayReach = 12;  // the replay's touch area, left of its button
+constexpr double kEdgeKeep = 2;      // between a touch area and the panel's edge
 
 // Award badges: glow and badge sizes, and their place beside their line.
 constexpr double kScoreGlow = 160, kScoreBadge = 96, kScoreBadgeGap = 44, kScoreBadgeRise = 10;
@@ -108,13 +110,6 @@ void GameOver::createPractice(plat::Group& parent) {
     const bool canReplay = GUI && !ParTable::line(playData_.layout, playData_.startHole).empty();
     practiceText_ = newLeftText(parent, text, kPracticeSize, kTextLeft + (canReplay ? kPracticeTextGap : 0), kPracticeY);
     if (!canReplay) return;
-    // The whole line starts the replay, not only its button.
-    if (plat::Text* t = practiceText_.get()) {
-        t->onTouch = [this](const plat::TouchEvent& e) {
-            if (e.phase == plat::TouchPhase::Began) onReplayPress();
-            return true;
-        };
-    }
     replayButton_ = GUI->makeButton(parent, "play64", kTextLeft + kPracticeTextGap / 2, kPracticeY,
                                     [this](const plat::TouchEvent&) { onReplayPress(); });
     if (Button* b = replayButton_.get()) {
@@ -122,6 +117,21 @@ void GameOver::createPractice(plat::Group& parent) {
         b->pressScale = kReplayScale + 0.05;
         if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = kReplayScale;
     }
+    fitReplayTouchArea();
+}
+
+// The replay button's touch area takes in its whole line, from the settings
+// text's touch area down to the panel's lower edge.
+void GameOver::fitReplayTouchArea() {
+    Button* b = replayButton_.get();
+    plat::DisplayObject* o = b ? b->object().get() : nullptr;
+    const plat::Text* line = practiceText_.get();
+    if (!o || !line || !panel_) return;
+    const plat::Bounds art = o->contentBounds(), words = line->contentBounds();
+    double top = art.yMin - GameUI::TOUCH_SIZE / 2;
+    if (settingsText_ && settingsText_->group) top = std::max(top, settingsText_->group->touchBounds().yMax);
+    const double bottom = std::min(top + GameUI::TOUCH_SIZE, panel_->area.centerY + PANEL_HEIGHT / 2 - kEdgeKeep);
+    o->touchMargin = {kReplayReach, art.yMin - top, words.xMax - art.xMax, bottom - art.yMax};
 }
 
 void GameOver::onReplayPress() {
@@ -266,6 +276,9 @@ void GameOver::createSettingsText(plat::Group& parent) {
     if (plat::Group* g = settingsText_->group.get()) {
         g->anchorX = 0;
         g->anchorY = 0;
+        // Taller for a finger: up to the redo button, and as far down.
+        GameUI::growTouchArea(*g, GameUI::TOUCH_SIZE, GameUI::TOUCH_SIZE);
+        g->touchMargin.top = std::min(g->touchMargin.top, kSettingsBelowRedo - 0.5);
         g->onTouch = [this](const plat::TouchEvent&) {
             onSettingsTouch();
             return true;

@@ -94,6 +94,7 @@ private:
     void createStars(plat::Group& parent);
     void createRecords(plat::Group& parent);
     void createNewBestLine(plat::Group& parent);
+    void fitReplayTouchArea();
     void createAwards(plat::Group& parent);
     void createAward(plat::Group& parent, Award a, double size, double x, double y);
     void createButtons(plat::Group& parent);

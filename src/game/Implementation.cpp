@@ -214,6 +214,21 @@ void Implementation::createElements() {
     createCounters();
     createUndoButton(s);
     if (practice_) createPracticeAids(s);
+    fitTouchAreas();
+}
+
+// The undo and hint buttons are drawn small; their touch areas take a finger,
+// and meet halfway between the two when both are there.
+void Implementation::fitTouchAreas() {
+    plat::DisplayObject* undo = parts_->undo ? parts_->undo->object().get() : nullptr;
+    plat::DisplayObject* hint = parts_->hint ? parts_->hint->object().get() : nullptr;
+    for (plat::DisplayObject* o : {undo, hint})
+        if (o) GameUI::growTouchArea(*o, GameUI::TOUCH_SIZE, GameUI::TOUCH_SIZE);
+    if (!undo || !hint) return;
+    const plat::Bounds u = undo->contentBounds(), h = hint->contentBounds();
+    const double meet = (u.yMax + h.yMin) / 2;
+    undo->touchMargin.bottom = std::min(undo->touchMargin.bottom, meet - u.yMax);
+    hint->touchMargin.top = std::min(hint->touchMargin.top, h.yMin - meet);
 }
 
 void Implementation::createPracticeAids(const ScreenArea& s) {

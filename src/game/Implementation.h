@@ -193,6 +193,7 @@ private:
     void reopen();
     void flashBadTap(int index);
     void pulseMovablePegs();
+    void fitTouchAreas();
     void createCoach();
     void fitBoard();
     void stepAfterGameOver();

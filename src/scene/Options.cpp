@@ -34,6 +34,8 @@ constexpr double kThemeScale = 0.5625;     // the theme plate: 36 units
 constexpr double kThemeMargin = 8;         // from the safe area's right edge to its label
 constexpr double kPlateLabelSize = 20;     // "DARK" and "PEGS"
 constexpr double kPlateLabelGap = 4;       // from a plate to its label
+constexpr double kPlateTouchReach = 14;    // the dark plate's touch area, left of it
+constexpr double kTouchGap = 0.5;          // between two touch areas
 const plat::Color kNightWood{58 / 255.f, 48 / 255.f, 40 / 255.f, 1};  // the dark theme's mean colour
 constexpr double kCopyrightAlpha = 0.5;
 constexpr double kCopyrightInset = 20;
@@ -130,6 +132,7 @@ void Options::createScene(const SceneEvent&) {
     y = createTintRow(newRow(g), y);
     y = createScoresRow(newRow(g), y);
     fitRows(y);
+    fitThemePlateTouch();
     createBackButton(g);
     createPegSetButton(g);
     createCopyright(g);
@@ -259,6 +262,21 @@ void Options::createThemePlate(plat::Group& parent, const plat::Text* stainLabel
         b->pressScale = kThemeScale * 1.1;
         if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = kThemeScale;
     }
+}
+
+// The dark plate is drawn small, tucked under the custom swatch: its touch
+// area takes in its label and reaches down from the swatch a finger's
+// height, clear of the scoring button on its left.
+void Options::fitThemePlateTouch() {
+    Button* b = themePlate_ ? themePlate_->button.get() : nullptr;
+    plat::DisplayObject* plate = b ? b->object().get() : nullptr;
+    const TintSwatch* custom = swatch(CUSTOM_TINT);
+    if (!plate || !custom || !custom->group || plateLabels_.empty() || !plateLabels_.front()) return;
+    const plat::Bounds art = plate->contentBounds(), label = plateLabels_.front()->contentBounds();
+    const double top = custom->group->contentBounds().yMax + kTouchGap;
+    double left = art.xMin - kPlateTouchReach;
+    if (const plat::Image* scoring = scoringImage_.get()) left = std::max(left, scoring->contentBounds().xMax + kTouchGap);
+    plate->touchMargin = {art.xMin - left, art.yMin - top, label.xMax - art.xMax, top + GameUI::TOUCH_SIZE - art.yMax};
 }
 
 // A plate's short label, in the screen's lettering at a smaller size.

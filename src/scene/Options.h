@@ -101,6 +101,7 @@ private:
     void say(const std::string& text);
     void createPegSetButton(plat::Group& parent);
     void createThemePlate(plat::Group& parent, const plat::Text* stainLabel);
+    void fitThemePlateTouch();
     void addPlateLabel(plat::Group& parent, const char* text, double x, double y, double anchorX, double anchorY);
     void showPegSet(int pegSet);
     void addButton(plat::Group& parent, const char* frame, double x, double y, std::function<void()> action);

@@ -36,13 +36,17 @@ void TintSwatch::showTint(const RGB& tint) {
     if (plat::Rect* r = rect.get()) r->fill = swatchColor(tint);
 }
 
+// The name stands over the swatch but outside its group, so it keeps full
+// strength while an unchosen swatch is dimmed; it grows with the press.
 void TintSwatch::setName(const std::string& text, double size) {
     plat::Group* g = group.get();
-    if (!g) return;
+    plat::Group* parent = g ? g->parent() : nullptr;
+    if (!parent) return;
     if (plat::Text* old = name.get()) old->removeSelf();
     std::string upper = text;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    name = GameUI::newUiText(*g, upper, 0, 0, size, plat::TextAlign::Center);
+    name = GameUI::newUiText(*parent, upper, g->x, g->y, size, plat::TextAlign::Center);
+    if (Button* b = button.get()) b->child = name;
 }
 
 void TintSwatch::destroy() {
