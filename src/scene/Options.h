@@ -95,9 +95,12 @@ private:
     double createScoresRow(plat::Group& parent, double y);
     plat::Group& newRow(plat::Group& parent);
     void fitRows(double lastBottom);
+    bool shrinkLabels(double by);
+    double placeRows(double gap);
     void createBackButton(plat::Group& parent);
     void createCopyright(plat::Group& parent);
     void createCaption(plat::Group& parent);
+    static double balancedWrap(plat::Group& parent, const std::string& line, double room);
     void say(const std::string& text);
     void createPegSetButton(plat::Group& parent);
     void createThemePlate(plat::Group& parent, const plat::Text* stainLabel);
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Text> title_, copyright_;
     std::vector<plat::Ref<plat::Group>> rows_;
+    std::vector<double> rowCentres_;  // each row's button line as built
     std::vector<plat::Ref<plat::Text>> labels_, plateLabels_;
     std::vector<NamedButton> buttons_;
     std::vector<std::unique_ptr<TintSwatch>> swatches_;
