@@ -22,8 +22,9 @@ constexpr double kBoardGap = 4;  // between the card and the board it keeps off
 constexpr double kBelowCounters = 124;  // from the safe top: clear of the counters
 constexpr double kHoleReach = 60;       // how far round a hole the card keeps off (content units)
 
-// The counters card: under the counters, left of the undo button.
-constexpr double kCountersWidth = 250, kCountersRightGap = 60, kCountersTop = 126;
+// The counters card: beside the time and move counters, under the status
+// text and above the board, left of the undo button.
+constexpr double kCountersWidth = 250, kCountersRightGap = 62, kCountersTop = 68;
 
 // The demonstration, in frames of one round.
 constexpr int kArrive = 16, kPress = 24, kHopEnd = 39, kGoneEnd = 50, kHoldEnd = 80, kFadeEnd = 90;
@@ -219,7 +220,7 @@ void Coach::buildIntroCard() {
     g->y = footClear || !topClear ? footTop : bandTop;
 }
 
-// Names the counters beside them: under their column, left of the undo.
+// Names the counters beside them, left of their column.
 void Coach::buildCountersCard() {
     std::string line = "Pegs left";
     if (p_.timeShown) line += " \xC2\xB7 time";
