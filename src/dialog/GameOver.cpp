@@ -41,8 +41,6 @@ constexpr double kGlowAlpha = 0.3, kBadgeStartScale = 4;
 const plat::Color kWhite{1, 1, 1, 1};
 const plat::Color kSettingsShadow{0.2f, 0.2f, 0.2f, 0.5f};
 
-const UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
-
 bool wantDrawStars() {
     const UserRecord* u = userData();
     return u && u->wantDrawStars;

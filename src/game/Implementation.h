@@ -9,6 +9,9 @@
 //
 // One game at a time: start-up publishes a single controller as `Game`, and
 // every create() starts a fresh game in it.
+//
+// Implementation.cpp builds and runs the game; ImplementationPractice.cpp
+// holds the practice aids and ImplementationCapture.cpp the end-game picture.
 #include <memory>
 #include <optional>
 #include <string>
@@ -196,6 +199,7 @@ private:
     void fitTouchAreas();
     void createCoach();
     void fitBoard();
+    void traceHoleCentres() const;
     void stepAfterGameOver();
     void showGameOverOverlay();
     void record();

@@ -7,6 +7,8 @@
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/Screen.h"
 #include "core/StatsRecord.h"
 #include "core/TintedBackground.h"
@@ -15,7 +17,6 @@
 #include "core/storyboard.h"
 #include "game/BoardLayouts.h"
 #include "platform/Engine.h"
-#include "scene/ScreenBackground.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ plat::Ref<plat::Text> newLabel(plat::Group& parent, const std::string& text, dou
 }
 
 double safeTop() { return screen ? screen->safe.minY : 0; }
-double safeBottom() { return screen ? screen->safe.maxY : screenSize().height; }
+double safeBottom() { return screen ? screen->safe.maxY : measuredScreenArea().height; }
 
 }  // namespace
 
@@ -87,7 +88,7 @@ void Select::createScene(const SceneEvent&) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
     plat::Display& display = e->display();
-    bkgndImage_ = newScreenBackground(*view);
+    bkgndImage_ = newMenuBackground(e->display(), *view);
     spinner_ = std::make_unique<Spinner>(*view, SPINNER_ALPHA);
     scrollGroup_ = display.newGroup(*view);
     scroller_ = std::make_unique<VerticalScrollPanel>(scrollGroup_.get());
@@ -193,11 +194,11 @@ void Select::createHeader() {
     plat::Group* header = headerGroup_.get();
     if (!e || !header) return;
     plat::Display& display = e->display();
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
 
     // A second copy of the background covers the strip above the list, so
     // rows that scroll up disappear under it.
-    headerImage_ = newTintedBackground(display, *header, {s.width, s.height, s.centerX, headerHeight_});
+    headerImage_ = newTintedBackground(display, *header, areaAround(s.centerX, headerHeight_, s.width, s.height));
     if (plat::DisplayObject* h = headerImage_.get()) {
         h->anchorY = 1;
         // The strip is the header's: a tap on it reaches no row hidden below
@@ -229,7 +230,7 @@ void Select::createArrow(plat::Group& parent) {
     container_ = e->display().newContainer(parent, kArrowBoxScale * side, kArrowBoxScale * side);
     plat::Container* box = container_.get();
     if (!box) return;
-    box->x = screenSize().centerX;
+    box->x = measuredScreenArea().centerX;
     box->y = safeBottom() - ARROW_BOTTOM_GAP;
     // No action: pressing it only clicks and grows like any button.
     downArrow_ = GUI->makeButton(*box, "back64", 0, 0, nullptr);

@@ -19,6 +19,7 @@
 
 #include "game/Board.h"
 #include "game/BoardLayouts.h"
+#include "game/HourglassBoard.h"
 
 namespace fs = std::filesystem;
 
@@ -138,23 +139,11 @@ TEST_F(BinaryTest, VersionAndHelp) {
 // Straight into a game on the board, played to one peg with taps where the
 // pegs are drawn, up to the game-over overlay and the saved statistics.
 TEST_F(BinaryTest, BoardOptionPlaysAWholeGame) {
-    const BoardLayout& layout = *BoardLayouts::byKey("xhourglass10");
-    // The board fitted to 480 x 853.33 (the phone's 540 x 960 pixels).
-    const double scale = std::min(460 / 358.94, (853.0 + 1.0 / 3 - 90) / 528);
-    const double left = 10 + 230 - 358.94 * scale / 2, top = 80 + (853.0 + 1.0 / 3 - 90) / 2 - 528 * scale / 2;
-    Board model({.layout = &layout, .empty = 1, .tapState = TapState::ChoosePeg});
+    hourglass::PhoneBoard board;
     std::ostringstream script;
     script << "wait 20\n";
-    auto tap = [&](int i) {
-        const GridCoord& c = layout.coord(i);
-        script << "tap " << left + Board::col2x(c.col) * scale << " " << top + Board::row2y(c.row) * scale << "\nwait 3\n";
-        model.handleTap(i);
-    };
-    for (Move m : std::vector<Move>{{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7}, {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}}) {
-        tap(m.from);
-        if (model.tapState() == TapState::ChooseHole) tap(m.to);
-    }
-    ASSERT_EQ(model.getCountOfOccupiedPositions(), 1);
+    for (const Move& m : hourglass::onePeg) script << board.play(m);
+    ASSERT_EQ(board.model.getCountOfOccupiedPositions(), 1);
     // VELLORA_OVER_SHOT keeps a picture of the overlay for a look.
     const char* keep = std::getenv("VELLORA_OVER_SHOT");
     script << "wait 80\nscreenshot " << (keep ? fs::path(keep) : dir_ / "over.png").string() << "\n";
@@ -164,6 +153,21 @@ TEST_F(BinaryTest, BoardOptionPlaysAWholeGame) {
     EXPECT_NE(out.find("GAM capsave() end"), std::string::npos);
     EXPECT_NE(out.find("OVR createScene()"), std::string::npos) << "the game-over overlay came";
     EXPECT_EQ(out.find("TTL createScene()"), std::string::npos) << "the title is skipped";
+    // The trace names every hole's centre where the taps above found it.
+    const size_t holes = out.find("GAM holes ");
+    ASSERT_NE(holes, std::string::npos) << out;
+    std::istringstream line(out.substr(holes + 10, out.find(" (@", holes) - holes - 10));
+    int named = 0;
+    for (std::string item; line >> item; ++named) {
+        int i = 0;
+        double x = 0, y = 0;
+        char colon = 0, comma = 0;
+        std::istringstream(item) >> i >> colon >> x >> comma >> y;
+        const hourglass::Point p = hourglass::phoneHoleCentre(i);
+        EXPECT_NEAR(x, p.x, 0.01) << item;
+        EXPECT_NEAR(y, p.y, 0.01) << item;
+    }
+    EXPECT_EQ(named, 10);
     std::ifstream in(dir_ / "data" / "settings.bin");
     auto saved = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(saved.is_object());
@@ -175,36 +179,12 @@ TEST_F(BinaryTest, BoardOptionPlaysAWholeGame) {
     EXPECT_EQ(saved["playCount"], 1);
 }
 
-namespace {
-
-// Content coordinates of the positions of xhourglass10 as the phone fits it.
-struct PhoneBoard {
-    const BoardLayout& layout = *BoardLayouts::byKey("xhourglass10");
-    double scale = std::min(460 / 358.94, (853.0 + 1.0 / 3 - 90) / 528);
-    double left = 10 + 230 - 358.94 * scale / 2, top = 80 + (853.0 + 1.0 / 3 - 90) / 2 - 528 * scale / 2;
-    Board model{{.layout = &layout, .empty = 1, .tapState = TapState::ChoosePeg}};
-    // The taps that play the jump, each followed by a few frames.
-    std::string play(const Move& m) {
-        std::ostringstream s;
-        auto tap = [&](int i) {
-            const GridCoord& c = layout.coord(i);
-            s << "tap " << left + Board::col2x(c.col) * scale << " " << top + Board::row2y(c.row) * scale << "\nwait 3\n";
-            model.handleTap(i);
-        };
-        tap(m.from);
-        if (model.tapState() == TapState::ChooseHole) tap(m.to);
-        return s.str();
-    }
-};
-
-}  // namespace
-
 // The process is killed mid-game, with no chance to clean up; the next
 // start offers to continue, and the game ends with the same moves and a
 // clock that went on.
 TEST_F(BinaryTest, AGameKilledMidwayIsContinuedFromTheTitle) {
-    const std::vector<Move> win = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7}, {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}};
-    PhoneBoard board;
+    const std::vector<Move>& win = hourglass::onePeg;
+    hourglass::PhoneBoard board;
     std::string first = "wait 20\n";
     for (size_t i = 0; i < 4; ++i) first += board.play(win[i]);
     first += "wait 100000\n";

@@ -6,12 +6,13 @@
 
 #include "game/Hole.h"
 #include "game/Outlook.h"
+#include "game/HourglassBoard.h"
 #include "game/OutlookLight.h"
 #include "scene/PlayFixture.h"
 
 namespace {
 
-const std::vector<Move> kWin = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7}, {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}};
+const std::vector<Move>& kWin = hourglass::onePeg;
 
 // The fewest pegs any sequence of jumps leaves, by trying every sequence.
 int bruteBest(const BoardLayout& layout, std::vector<int> pegs) {

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { existsSync, writeFileSync, mkdirSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const { chromium } = await import(join(root, 'web/node_modules/playwright-core/index.mjs'));
@@ -18,14 +18,13 @@ const SHOTS = process.env.VELLORA_WEB_SHOTS || '';
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 const TABLET = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 
-// The default board, "EXTENDED HOURGLASS 10": hole centres on the grid
-// (column, row) and its jumps (from, over, to); hole 1 starts empty.
+// The default board, "EXTENDED HOURGLASS 10": its jumps (from, over, to);
+// hole 1 starts empty. The winning line is the native tests' fixture.
 const HOURGLASS = {
-  coords: [[1.5, 1], [1, 2], [2, 2], [3, 2], [1.5, 3], [2.5, 3], [1, 4], [2, 4], [3, 4], [2.5, 5]],
   moves: [[1, 3, 6], [2, 3, 4], [2, 5, 8], [3, 5, 7], [3, 6, 9], [4, 3, 2], [4, 6, 8], [5, 8, 10],
     [6, 3, 1], [7, 5, 3], [7, 8, 9], [8, 5, 2], [8, 6, 4], [9, 6, 3], [9, 8, 7], [10, 8, 5]],
 };
-const SOLUTION = [[6, 3, 1], [7, 5, 3], [1, 3, 6], [9, 8, 7], [4, 6, 8], [10, 8, 5], [2, 5, 8], [7, 8, 9]];
+const SOLUTION = JSON.parse(readFileSync(join(root, 'tests/fixtures/hourglass.json'), 'utf8')).lines.onePeg;
 
 let server, browser, base;
 
@@ -88,14 +87,14 @@ async function tapContent(game, cx, cy) {
   await game.page.touchscreen.tap(p.x, p.y);
 }
 
-// Where the play screen draws hole i: the board fitted into the area below
-// the counters, as on every screen size.
-function holeCentre(device, i) {
-  const H = toPage(device, 0, 0).contentH;
-  const scale = Math.min(460 / 358.94, (H - 90) / 528);
-  const left = 10 + 230 - (358.94 * scale) / 2, top = 80 + (H - 90) / 2 - (528 * scale) / 2;
-  const [col, row] = HOURGLASS.coords[i - 1];
-  return [left + (64 + (col - 1) * 115.47) * scale, top + (64 + (row - 1) * 100) * scale];
+// Where the play screen draws hole i, in content units, as the latest game
+// traced it ("GAM holes 1:x,y 2:x,y ..."); the native tests check that line.
+function holeCentre(game, i) {
+  const line = game.lines.findLast((l) => l.text.includes('GAM holes '));
+  assert.ok(line, 'the play screen traced its hole centres');
+  const m = line.text.match(new RegExp(`\\s${i}:([\\d.]+),([\\d.]+)`));
+  assert.ok(m, `hole ${i} in: ${line.text}`);
+  return [Number(m[1]), Number(m[2])];
 }
 
 // Plays the known solution with taps; a peg with several jumps also gets a
@@ -104,7 +103,7 @@ async function playSolution(game) {
   const pegs = new Set([2, 3, 4, 5, 6, 7, 8, 9, 10]);
   const jumpsFrom = (p) => HOURGLASS.moves.filter(([f, o, t]) => f === p && pegs.has(o) && !pegs.has(t));
   const tapHole = async (i) => {
-    const [x, y] = holeCentre(game.device, i);
+    const [x, y] = holeCentre(game, i);
     await tapContent(game, x, y);
     await game.page.waitForTimeout(250);
   };
