@@ -137,9 +137,12 @@ bool Coach::dismiss() {
     return showing;
 }
 
+// The board may go right after: nothing of it is touched from here on.
 void Coach::destroy() {
     removeIntro();
     stage_ = Stage::Done;
+    p_.board = nullptr;
+    p_.boardLayer = p_.screenLayer = nullptr;
 }
 
 // ---- the cards ----
@@ -330,7 +333,7 @@ void Coach::animate(int f) {
 }
 
 void Coach::restoreBoard() {
-    if (!move_) return;
+    if (!move_ || !p_.board) return;
     for (int i : {move_->from, move_->over})
         if (Hole* h = holeOf(i)) {
             setAlpha(h->pegImage(), 1);

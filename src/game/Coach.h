@@ -66,7 +66,8 @@ public:
     // The back key: whatever card shows goes, and the coach with it. True
     // when a card was showing.
     bool dismiss();
-    // The game is over, or the screen goes: everything is removed.
+    // The game is over, or the screen goes: everything is removed, and the
+    // board is not touched again (it may be destroyed next).
     void destroy();
 
     Stage stage() const { return stage_; }
