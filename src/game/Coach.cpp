@@ -23,8 +23,9 @@ constexpr double kBelowCounters = 124;  // from the safe top: clear of the count
 constexpr double kHoleReach = 60;       // how far round a hole the card keeps off (content units)
 
 // The counters card: beside the time and move counters, under the status
-// text and above the board, left of the undo button.
-constexpr double kCountersWidth = 250, kCountersRightGap = 62, kCountersTop = 68;
+// text and above the board, left of the undo button and of practice's
+// outlook light.
+constexpr double kCountersWidth = 250, kCountersRightGap = 128, kCountersTop = 68;
 
 // The demonstration, in frames of one round.
 constexpr int kArrive = 16, kPress = 24, kHopEnd = 39, kGoneEnd = 50, kHoldEnd = 80, kFadeEnd = 90;

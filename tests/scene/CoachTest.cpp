@@ -7,6 +7,7 @@
 #include "game/Coach.h"
 
 #include "game/Hole.h"
+#include "game/OutlookLight.h"
 #include "scene/PlayFixture.h"
 
 namespace {
@@ -102,6 +103,22 @@ TEST_F(CoachTest, TheCountersCardNamesOnlyTheCountersShownAndGoesAtTheNextJump) 
     playMove(Game->board()->getListOfPossibleMoves().front());
     EXPECT_EQ(coach()->stage(), Coach::Stage::Done);
     EXPECT_FALSE(coach()->card());
+}
+
+// In practice the card keeps clear of the outlook light and the hint.
+TEST_F(CoachTest, TheCountersCardCoversNoPracticeAid) {
+    USR->data->wantPractice = true;
+    USR->data->layout = "xhourglass10";
+    startGame();
+    playMove(*coach()->move());
+    ASSERT_EQ(coach()->stage(), Coach::Stage::Counters);
+    const plat::Bounds card = coach()->card()->contentBounds();
+    for (const plat::DisplayObject* aid : {static_cast<const plat::DisplayObject*>(Game->outlookLight()->group().get()),
+                                           static_cast<const plat::DisplayObject*>(Game->hintButton()->object().get()),
+                                           static_cast<const plat::DisplayObject*>(Game->undoButton()->object().get())}) {
+        const plat::Bounds b = aid->contentBounds();
+        EXPECT_TRUE(card.xMax <= b.xMin || b.xMax <= card.xMin || card.yMax <= b.yMin || b.yMax <= card.yMin) << aid->name;
+    }
 }
 
 TEST_F(CoachTest, TheBackKeySendsTheCoachAwayBeforeItPauses) {
