@@ -44,6 +44,7 @@ protected:
         // Headless runs draw a frame only when the test reads the screen,
         // unless this asks for every frame (what the frames cost is tested).
         bool drawEveryFrame = false;
+        std::string today = {};  // "YYYY-MM-DD"; empty: the clock's date
     };
 
     void TearDown() override { stop(); }
@@ -56,6 +57,7 @@ protected:
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
         options.safeArea = run.safeArea;
+        options.today = run.today;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
             options.headless = false;

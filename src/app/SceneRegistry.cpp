@@ -9,6 +9,7 @@
 #include "dialog/Paused.h"
 #include "dialog/RatingPopup.h"
 #include "scene/AdCut.h"
+#include "scene/Daily.h"
 #include "scene/Info.h"
 #include "scene/MoreGames.h"
 #include "scene/Options.h"
@@ -54,4 +55,5 @@ void registerScenes(Storyboard& board) {
     add<Stats>(board, Stats::NAME);
     add<Scoring>(board, Scoring::NAME);
     add<Select>(board, Select::NAME);
+    add<Daily>(board, Daily::NAME);
 }

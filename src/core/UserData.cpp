@@ -145,6 +145,7 @@ void UserData::resetProgress() {
     data->overCount = 0;
     data->achieves = createDefaultAchieves();
     data->stats = createDefaultStats();
+    data->daily = {};
 }
 
 void UserData::recordStats(PlayData& p) {

@@ -98,6 +98,12 @@ void GameOver::createScene(const SceneEvent& event) {
     createButtons(*p);
     createSettingsText(*p);
     if (playData_.practice) createPractice(*p);
+    // The practice line's place: a practice game is no result to send.
+    else if (playData_.didFinish)
+    {
+        share_ = std::make_unique<ShareControl>(*p, kTextLeft, kPracticeY, playData_, [this] { return !leaving_ && !replay_; });
+        fitLineTouchArea(share_->button(), share_->label());
+    }
 }
 
 // The game's aids make its result no record: the overlay says so, gives the
@@ -115,21 +121,28 @@ void GameOver::createPractice(plat::Group& parent) {
         b->pressScale = kReplayScale + 0.05;
         if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = kReplayScale;
     }
-    fitReplayTouchArea();
+    fitLineTouchArea(replayButton_, practiceText_);
 }
 
-// The replay button's touch area takes in its whole line, from the settings
-// text's touch area down to the panel's lower edge.
-void GameOver::fitReplayTouchArea() {
-    Button* b = replayButton_.get();
+// A small button at the head of a line of words (the replay, the share):
+// its touch area takes in the whole line, from the settings text's touch
+// area down to the panel's lower edge.
+void GameOver::fitLineTouchArea(const plat::Ref<Button>& button, const plat::Ref<plat::Text>& words) {
+    Button* b = button.get();
     plat::DisplayObject* o = b ? b->object().get() : nullptr;
-    const plat::Text* line = practiceText_.get();
+    const plat::Text* line = words.get();
     if (!o || !line || !panel_) return;
-    const plat::Bounds art = o->contentBounds(), words = line->contentBounds();
+    const plat::Bounds art = o->contentBounds(), text = line->contentBounds();
     double top = art.yMin - GameUI::TOUCH_SIZE / 2;
-    if (settingsText_ && settingsText_->group) top = std::max(top, settingsText_->group->touchBounds().yMax);
+    if (plat::Group* settings = settingsText_ ? settingsText_->group.get() : nullptr) {
+        // The settings text's area stops above the line's words.
+        const double above = std::min(art.yMin, text.yMin) - kEdgeKeep;
+        const double reach = settings->touchBounds().yMax;
+        if (reach > above) settings->touchMargin.bottom = std::max(0.0, settings->touchMargin.bottom - (reach - above));
+        top = std::max(top, settings->touchBounds().yMax);
+    }
     const double bottom = std::min(top + GameUI::TOUCH_SIZE, panel_->area.centerY + PANEL_HEIGHT / 2 - kEdgeKeep);
-    o->touchMargin = {kReplayReach, art.yMin - top, words.xMax - art.xMax, bottom - art.yMax};
+    o->touchMargin = {kReplayReach, art.yMin - top, text.xMax - art.xMax, bottom - art.yMax};
 }
 
 void GameOver::onReplayPress() {
@@ -369,6 +382,7 @@ void GameOver::destroyScene(const SceneEvent&) {
     practiceText_.reset();
     if (plat::Text* t = newBestText_.get()) t->removeSelf();
     newBestText_.reset();
+    share_.reset();
     if (plat::Engine* e = plat::engine(); e && tahdahTimer_) e->timers().cancel(tahdahTimer_);
     tahdahTimer_ = 0;
     if (GUI)

@@ -21,6 +21,7 @@
 #include "game/Coach.h"
 #include "game/Hole.h"
 #include "game/BoardLayouts.h"
+#include "game/DailyBoard.h"
 #include "game/GameScene.h"
 #include "game/ImplementationParts.h"
 #include "game/HoleView.h"
@@ -112,6 +113,8 @@ void Implementation::build(GameScene& scene, const SavedGame* saved) {
     if (AUD) AUD->playSong("ingame");
     playData.emplace();
     if (const UserRecord* u = userData()) playData->layout = u->layout;
+    if (pinned_ && !saved) playData->layout = pinned_->layout;
+    day_ = DailyBoard::today().text();
     if (saved) {
         playData->layout = saved->layout;
         // The board list and a replay go on with the board continued.
@@ -292,8 +295,10 @@ void Implementation::createBoard(const SavedGame* saved) {
         playData->layout = layout->key;
     }
     Board::setLayout(*layout);
-    const StartChoice start = saved ? StartChoice{saved->startHole, TapState::ChoosePeg, "TAP PEG TO MOVE"}
-                                    : startFor(u ? u->starthole : std::string("default"), layout->n);
+    StartChoice start = saved ? StartChoice{saved->startHole, TapState::ChoosePeg, "TAP PEG TO MOVE"}
+                              : startFor(u ? u->starthole : std::string("default"), layout->n);
+    if (!saved && pinned_ && pinned_->layout == layout->key && pinned_->hole >= 1 && pinned_->hole <= layout->n)
+        start = {pinned_->hole, TapState::ChoosePeg, "TAP PEG TO MOVE"};
     Board::Params params;
     params.game = this;
     params.layout = layout;
@@ -509,9 +514,21 @@ void Implementation::record() {
     if (!playData || playData->hasBeenRecorded) return;
     if (USR) {
         USR->recordStats(*playData);
+        recordDaily();
         USR->save();
     }
     playData->hasBeenRecorded = true;
+}
+
+// A finished game of the day's board and hole, played without the aids,
+// also counts for that day: the day the game was made, so a game that runs
+// past midnight still counts for the day it began.
+void Implementation::recordDaily() {
+    if (!playData->didFinish || practice_ || !USR->data) return;
+    std::optional<CalendarDate> day = CalendarDate::parse(day_);
+    if (!day || !DailyBoard::forDate(*day).is(playData->layout, playData->startHole)) return;
+    playData->dailyDate = day_;
+    if (USR->data->daily.record(*day, playData->score)) trace("daily " + day_ + " " + std::to_string(playData->score));
 }
 
 void Implementation::exiting() { record(); }

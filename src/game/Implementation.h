@@ -83,6 +83,19 @@ public:
     // exiting(), then removes everything the game made. Safe to call twice.
     void destroy();
 
+    // --- a fixed start ----------------------------------------------------
+    // A board and starting hole that the next games are played from,
+    // whatever the stored board and starting-hole option say: today's board,
+    // or a shared link. Replays keep it; choosing a board from the list
+    // clears it. Nothing of it is stored.
+    struct PinnedStart {
+        std::string layout;
+        int hole = 0;
+    };
+    void pinStart(PinnedStart start) { pinned_ = std::move(start); }
+    void clearPinnedStart() { pinned_.reset(); }
+    const std::optional<PinnedStart>& pinnedStart() const { return pinned_; }
+
     // --- practice ------------------------------------------------------
     // The game is played with the aids: outlook, hint, undo to the start,
     // marked bad taps. Fixed when the game is made.
@@ -203,6 +216,7 @@ private:
     void stepAfterGameOver();
     void showGameOverOverlay();
     void record();
+    void recordDaily();
     void removeCapture();
     void playSound(const std::string& id);
     static void trace(const std::string& text);
@@ -218,6 +232,8 @@ private:
     bool overlayShown_ = false;
     bool resumed_ = false;  // the game came back from its file
     bool practice_ = false;
+    std::optional<PinnedStart> pinned_;
+    std::string day_;  // the local date when the game was made
     std::unique_ptr<OutlookWorker> outlook_;
     std::optional<int> outlookBest_;      // the answer for the board as it stands
     std::optional<Move> outlookHint_;

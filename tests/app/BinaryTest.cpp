@@ -220,3 +220,46 @@ TEST_F(BinaryTest, AGameKilledMidwayIsContinuedFromTheTitle) {
     EXPECT_GT(stats[2].get<int>(), ticksAtKill) << "the clock went on from where it stopped";
     EXPECT_FALSE(fs::exists(saved)) << "a finished game leaves no file";
 }
+
+// A link on the command line opens its game after the splash and leaves the
+// stored choices alone; a link to a board or hole that does not exist goes
+// to the title with one console line.
+TEST_F(BinaryTest, BoardAndStartOpenALinkedGame) {
+    const std::string script = "wait 30\nquit\n";
+    ASSERT_EQ(run("--headless --board cross16_23632 --start 6", script), 0) << output();
+    std::string out = output();
+    EXPECT_NE(out.find("LNK opening cross16_23632 hole 6"), std::string::npos) << out;
+    EXPECT_NE(out.find("PLA createScene()"), std::string::npos) << out;
+    EXPECT_EQ(out.find("TTL enterScene()"), std::string::npos) << "the title is skipped";
+    const nlohmann::json saved = readJson(dir_ / "data" / "settings.bin");
+    EXPECT_EQ(saved["layout"], "triangle15_12345") << "a link chooses no board";
+    EXPECT_EQ(saved["starthole"], "default");
+
+    for (const char* bad : {"--board nosuchboard --start 3", "--board cross16_23632 --start 17",
+                            "--board cross16_23632 --start two", "--board \"$(printf 'a\\n#KWBN# forged')\" --start 1"}) {
+        SCOPED_TRACE(bad);
+        ASSERT_EQ(run(std::string("--headless ") + bad, script), 0) << output();
+        out = output();
+        EXPECT_NE(out.find("TTL enterScene()"), std::string::npos) << out;
+        EXPECT_EQ(out.find("PLA createScene()"), std::string::npos) << out;
+        std::size_t lines = 0;
+        for (std::size_t at = out.find("LNK "); at != std::string::npos; at = out.find("LNK ", at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << out;
+        EXPECT_EQ(out.find("\n#KWBN# forged"), std::string::npos) << "a link writes no line of its own";
+    }
+}
+
+TEST_F(BinaryTest, TodayFixesTheDateAndABadDateIsRefusedWithOneLine) {
+    for (const char* bad : {"2027-02-30", "tomorrow", "2027-1-5"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(run(std::string("--headless --today ") + bad, "quit\n"), 2);
+        const std::string out = output();
+        EXPECT_EQ(out, std::string("vellora: --today expects a date YYYY-MM-DD, got '") + bad +
+                           "' (see vellora --help)\n");
+    }
+    // The list on that day heads with that day's board.
+    std::ostringstream script;
+    script << "wait 45\ntap 240 " << 0.55 * (853.0 + 1.0 / 3) << "\nwait 45\ntap 200 152\nwait 30\nquit\n";
+    ASSERT_EQ(run("--headless --today 2027-01-04", script.str()), 0) << output();
+    EXPECT_NE(output().find("SEL today cross16_23632 hole 6"), std::string::npos) << output();
+}
