@@ -43,6 +43,8 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std:
     if (std::string missing = checkRequiredAssets(engine_); !missing.empty()) throw std::runtime_error(missing);
     prepareDisplay();
     createServices();
+    // The first line of every run's trace: what draws it.
+    trace("SYS", "renderer: " + engine_.display().rendererName());
     // VER->hasAnalytics is false in this build: no analytics plug-in (FB) is loaded.
     registerHandlers();
     ErrorReporting = std::make_unique<class ErrorReporting>(engine_.events(), engine_.http(), engine_.device());

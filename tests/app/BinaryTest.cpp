@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,12 +47,14 @@ protected:
 
     // Runs the binary with the arguments and the script (written to
     // script.txt unless another script file is named); returns its exit code.
-    int run(const std::string& args, const std::string& script, fs::path scriptFile = {}) {
+    // drivers: the video and render drivers in the run's environment.
+    int run(const std::string& args, const std::string& script, fs::path scriptFile = {},
+            const std::string& drivers = "SDL_VIDEODRIVER=dummy") {
         if (scriptFile.empty()) {
             scriptFile = dir_ / "script.txt";
             std::ofstream(scriptFile) << script;
         }
-        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + VELLORA_BINARY + "' " + args +
+        std::string cmd = drivers + " SDL_AUDIODRIVER=dummy '" + VELLORA_BINARY + "' " + args +
                           " --data-dir '" + (dir_ / "data").string() + "' --script '" + scriptFile.string() +
                           "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
         int status = std::system(cmd.c_str());
@@ -92,6 +95,29 @@ TEST_F(BinaryTest, HeadlessScreenshotIsContentSized) {
         ASSERT_EQ(run(std::string("--headless --frames 5 ") + c.device, "wait 2\nscreenshot " + shot.string() + "\n"), 0)
             << output();
         EXPECT_EQ(pngSize(shot), std::make_pair(c.w, c.h)) << c.device;
+    }
+}
+
+// The first line of a run's trace names what draws it, on each renderer a
+// headless run can take; a shot taken there is the screen as drawn.
+TEST_F(BinaryTest, TheFirstTraceLineNamesTheRenderer) {
+    const struct {
+        const char* drivers;
+        const char* line;
+    } cases[] = {{"SDL_VIDEODRIVER=dummy", "#KWBN# SYS renderer: software "},
+                 {"SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software", "#KWBN# SYS renderer: software "},
+                 {"SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=opengles2", "#KWBN# SYS renderer: opengles2 "},
+                 {"SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=opengl", "#KWBN# SYS renderer: opengl "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drivers);
+        const fs::path shot = dir_ / "shot.png";
+        fs::remove(shot);
+        ASSERT_EQ(run("--headless --frames 3", "wait 2\nscreenshot " + shot.string() + "\n", {}, c.drivers), 0) << output();
+        const std::string out = output();
+        const std::size_t first = out.find("#KWBN#");
+        ASSERT_NE(first, std::string::npos) << out;
+        EXPECT_EQ(out.compare(first, std::strlen(c.line), c.line), 0) << out.substr(first, 80);
+        EXPECT_EQ(pngSize(shot), std::make_pair(480, 853));
     }
 }
 

@@ -43,8 +43,9 @@ TEST(DailyBoard, NoStartComesBackWithin366DaysAndEveryStartComesRound) {
     for (long long i = 0; i < 366 * 6; ++i) {
         const CalendarDate d = first.plusDays(i);
         const std::string start = startOf(DailyBoard::forDate(d));
-        if (auto it = lastSeen.find(start); it != lastSeen.end())
+        if (auto it = lastSeen.find(start); it != lastSeen.end()) {
             ASSERT_GT(d.dayNumber() - it->second, 366) << start << " on " << d.text();
+        }
         lastSeen[start] = d.dayNumber();
     }
     EXPECT_EQ(lastSeen.size(), 707u) << "all 707 starts of the catalogue within six years";

@@ -16,13 +16,13 @@ TEST(ShareText, ATableOfResults) {
     } cases[] = {
         {{.layout = "xhourglass10", .score = 1, .moves = 8, .ticks = 1290, .startHole = 1, .dailyDate = "2027-02-01"},
          "Vellora 2027-02-01 \u00b7 Extended Hourglass 10 \u00b7 hole 1 \u00b7 1 peg \u00b7 8 moves (par 7) \u00b7 43.0 s"},
-        {{.layout = "hourglass12_4323", .score = 3, .moves = 1, .ticks = 44, .startHole = 12},
+        {{.layout = "hourglass12_4323", .score = 3, .moves = 1, .ticks = 44, .startHole = 12, .dailyDate = ""},
          "Vellora \u00b7 Truncated Hourglass 12 \u00b7 hole 12 \u00b7 3 pegs \u00b7 1 move (par 7) \u00b7 1.4 s"},
         // Cut to tenths, not rounded: 59 ticks are 1.96 s.
-        {{.layout = "xhourglass10", .score = 2, .moves = 9, .ticks = 59, .startHole = 2},
+        {{.layout = "xhourglass10", .score = 2, .moves = 9, .ticks = 59, .startHole = 2, .dailyDate = ""},
          "Vellora \u00b7 Extended Hourglass 10 \u00b7 hole 2 \u00b7 2 pegs \u00b7 9 moves (par 6) \u00b7 1.9 s"},
         // No par for a start the table does not have.
-        {{.layout = "nosuchboard", .score = 1, .moves = 3, .ticks = 0, .startHole = 1},
+        {{.layout = "nosuchboard", .score = 1, .moves = 3, .ticks = 0, .startHole = 1, .dailyDate = ""},
          "Vellora \u00b7 nosuchboard \u00b7 hole 1 \u00b7 1 peg \u00b7 3 moves \u00b7 0.0 s"},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/sdl/SliceCache.h"
+#include "platform/sdl/soft/SliceCache.h"
 #include "platform/sdl/SdlTexture.h"
 
 namespace {

@@ -1,6 +1,4 @@
-#include "platform/sdl/TexturePixels.h"
-
-#include "platform/sdl/PlainCopy.h"
+#include "platform/sdl/soft/TexturePixels.h"
 
 #include <algorithm>
 
@@ -22,43 +20,21 @@ void TexturePixels::beginFrame() {
 }
 
 ConstPixelView TexturePixels::of(const Texture& tex, int level) {
+    const SDL_Surface* kept = tex.pixels();
+    if (!kept) return {};
     level = std::clamp(level, 0, kMaxLevel);
+    if (level == 0) return ConstPixelView{static_cast<const std::uint32_t*>(kept->pixels), kept->w, kept->h, kept->pitch / 4};
     const std::uint64_t key = tex.serial() * (kMaxLevel + 1) + static_cast<std::uint64_t>(level);
     auto it = copies_.find(key);
     if (it == copies_.end()) {
-        SurfacePtr pixels;
-        if (level == 0) {
-            pixels = readBack(tex);
-        } else if (ConstPixelView larger = of(tex, level - 1); larger.data) {
-            pixels = halve(*copies_.at(key - 1).pixels);
-        }
+        if (level > 1 && !of(tex, level - 1).data) return {};
+        SurfacePtr pixels = halve(level == 1 ? *kept : *copies_.at(key - 1).pixels);
         if (!pixels) return {};
         it = copies_.emplace(key, Copy{std::move(pixels), 0}).first;
     }
     it->second.lastFrame = frame_;
     const SDL_Surface& s = *it->second.pixels;
     return ConstPixelView{static_cast<const std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4};
-}
-
-// Copies the texture unblended and untinted into a target of its size and
-// reads that back.
-SurfacePtr TexturePixels::readBack(const Texture& tex) {
-    SDL_Texture* original = tex.sdl();
-    if (!original || tex.width() <= 0 || tex.height() <= 0) return nullptr;
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, tex.width(), tex.height(), 32, kFormat));
-    SDL_Texture* target = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, tex.width(), tex.height());
-    if (!out || !target) {
-        if (target) SDL_DestroyTexture(target);
-        return nullptr;
-    }
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, target);
-    const bool copied = plainCopy(renderer_, original, nullptr, nullptr) &&
-                        SDL_RenderReadPixels(renderer_, nullptr, kFormat, out->pixels, out->pitch) == 0;
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_DestroyTexture(target);
-    if (!copied) return nullptr;
-    return out;
 }
 
 // Half the size (at least one pixel), each pixel the mean of the four it

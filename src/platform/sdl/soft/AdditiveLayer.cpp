@@ -1,4 +1,4 @@
-#include "platform/sdl/AdditiveLayer.h"
+#include "platform/sdl/soft/AdditiveLayer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/sdl/SoftRaster.h"
+#include "platform/sdl/soft/SoftRaster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +60,61 @@ inline void put(std::uint32_t& d, std::uint32_t texel, const Factors& f) {
     }
 }
 
+// The same with the colour sampled between texels: a weight of alpha
+// (0..255) and the colour channels already multiplied by it (0..255 each).
 template <SoftBlend kBlend>
+inline void putWeighted(std::uint32_t& d, float alpha, float r0, float g0, float b0, const Factors& f) {
+    if (alpha <= 0) return;
+    const auto r = static_cast<std::uint32_t>(r0 * 255.0f * f.r);
+    const auto g = static_cast<std::uint32_t>(g0 * 255.0f * f.g);
+    const auto b = static_cast<std::uint32_t>(b0 * 255.0f * f.b);
+    if constexpr (kBlend == SoftBlend::Add) {
+        const std::uint32_t dr = std::min(255u, channel(d, 16) + r);
+        const std::uint32_t dg = std::min(255u, channel(d, 8) + g);
+        const std::uint32_t db = std::min(255u, channel(d, 0) + b);
+        d = (d & 0xff000000u) | dr << 16 | dg << 8 | db;
+    } else {
+        const std::uint32_t a = std::min(255u, static_cast<std::uint32_t>(alpha * f.a));
+        const std::uint32_t keep = 255 - a;
+        const std::uint32_t da = a + keep * channel(d, 24) / 255;
+        const std::uint32_t dr = r + keep * channel(d, 16) / 255;
+        const std::uint32_t dg = g + keep * channel(d, 8) / 255;
+        const std::uint32_t db = b + keep * channel(d, 0) / 255;
+        d = da << 24 | std::min(255u, dr) << 16 | std::min(255u, dg) << 8 | std::min(255u, db);
+    }
+}
+
+// The four texels around (s, t) (16.16 fixed point, texel centres at .5),
+// weighed by distance and by their alpha, so clear texels lend no colour;
+// the edges held.
+template <SoftBlend kBlend>
+inline void putLinear(std::uint32_t& d, const std::uint32_t* texels, int pitch, int w, int h, std::int32_t s,
+                      std::int32_t t, const Factors& f) {
+    const std::int32_t sx = s - 32768, ty = t - 32768;
+    const int i0 = sx >> 16, j0 = ty >> 16;
+    const std::uint32_t fx = static_cast<std::uint32_t>(sx >> 8) & 255u, fy = static_cast<std::uint32_t>(ty >> 8) & 255u;
+    const int ia = std::clamp(i0, 0, w - 1), ib = std::clamp(i0 + 1, 0, w - 1);
+    const int ja = std::clamp(j0, 0, h - 1), jb = std::clamp(j0 + 1, 0, h - 1);
+    const std::uint32_t* rowA = texels + static_cast<std::ptrdiff_t>(ja) * pitch;
+    const std::uint32_t* rowB = texels + static_cast<std::ptrdiff_t>(jb) * pitch;
+    const std::uint32_t taps[4] = {rowA[ia], rowA[ib], rowB[ia], rowB[ib]};
+    const std::uint32_t weights[4] = {(256 - fx) * (256 - fy) >> 8, fx * (256 - fy) >> 8, (256 - fx) * fy >> 8,
+                                      fx * fy >> 8};
+    std::uint32_t a = 0, r = 0, g = 0, b = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t wa = weights[k] * (taps[k] >> 24);
+        a += wa;
+        r += wa * channel(taps[k], 16);
+        g += wa * channel(taps[k], 8);
+        b += wa * channel(taps[k], 0);
+    }
+    if (a == 0) return;
+    constexpr float kAlpha = 1.0f / 256.0f, kColour = 1.0f / (256.0f * 255.0f);
+    putWeighted<kBlend>(d, static_cast<float>(a) * kAlpha, static_cast<float>(r) * kColour,
+                        static_cast<float>(g) * kColour, static_cast<float>(b) * kColour, f);
+}
+
+template <SoftBlend kBlend, bool kLinear>
 void spans(PixelView dst, int rowFrom, int rowTo, const SDL_Rect& clip, ConstPixelView source, const SDL_Rect& src,
            const SoftQuad& q, SDL_Color colour, SDL_Rect& touched) {
     // Texel coordinates (s, t) of a target point: the inverse of
@@ -91,8 +145,12 @@ void spans(PixelView dst, int rowFrom, int rowTo, const SDL_Rect& clip, ConstPix
         std::uint32_t* out = dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch;
         const std::uint32_t* texels = source.data + static_cast<std::ptrdiff_t>(src.y) * source.pitch + src.x;
         for (int x = xs; x < xe; ++x, s += stepS, t += stepT) {
-            const int si = std::clamp(s >> 16, 0, src.w - 1), ti = std::clamp(t >> 16, 0, src.h - 1);
-            put<kBlend>(out[x], texels[static_cast<std::ptrdiff_t>(ti) * source.pitch + si], factors);
+            if constexpr (kLinear) {
+                putLinear<kBlend>(out[x], texels, source.pitch, src.w, src.h, s, t, factors);
+            } else {
+                const int si = std::clamp(s >> 16, 0, src.w - 1), ti = std::clamp(t >> 16, 0, src.h - 1);
+                put<kBlend>(out[x], texels[static_cast<std::ptrdiff_t>(ti) * source.pitch + si], factors);
+            }
         }
         touched.y = std::min(touched.y, y);
         touched.h = std::max(touched.h, y + 1);  // the bottom, turned into a height below
@@ -104,7 +162,7 @@ void spans(PixelView dst, int rowFrom, int rowTo, const SDL_Rect& clip, ConstPix
 }  // namespace
 
 SDL_Rect softDrawQuad(PixelView dst, const SDL_Rect& clip, ConstPixelView source, const SDL_Rect& src,
-                      const SoftQuad& quad, SDL_Color colour, SoftBlend blend) {
+                      const SoftQuad& quad, SDL_Color colour, SoftBlend blend, SoftSample sample) {
     const SDL_Rect none{0, 0, 0, 0};
     if (!dst.data || !source.data || src.w <= 0 || src.h <= 0 || colour.a == 0) return none;
     if (src.x < 0 || src.y < 0 || src.x + src.w > source.width || src.y + src.h > source.height) return none;
@@ -118,13 +176,31 @@ SDL_Rect softDrawQuad(PixelView dst, const SDL_Rect& clip, ConstPixelView source
     const int rowTo = std::min(area.y + area.h, static_cast<int>(std::ceil(bottom)) + 1);
     if (rowFrom >= rowTo) return none;
     SDL_Rect touched{0, rowTo, 0, rowFrom};
-    if (blend == SoftBlend::Add) {
-        spans<SoftBlend::Add>(dst, rowFrom, rowTo, area, source, src, quad, colour, touched);
+    const bool linear = sample == SoftSample::Linear;
+    if (blend == SoftBlend::Add && linear) {
+        spans<SoftBlend::Add, true>(dst, rowFrom, rowTo, area, source, src, quad, colour, touched);
+    } else if (blend == SoftBlend::Add) {
+        spans<SoftBlend::Add, false>(dst, rowFrom, rowTo, area, source, src, quad, colour, touched);
+    } else if (linear) {
+        spans<SoftBlend::Blend, true>(dst, rowFrom, rowTo, area, source, src, quad, colour, touched);
     } else {
-        spans<SoftBlend::Blend>(dst, rowFrom, rowTo, area, source, src, quad, colour, touched);
+        spans<SoftBlend::Blend, false>(dst, rowFrom, rowTo, area, source, src, quad, colour, touched);
     }
     if (touched.w <= touched.x || touched.h <= touched.y) return none;
     return SDL_Rect{touched.x, touched.y, touched.w - touched.x, touched.h - touched.y};
+}
+
+void softUnpremultiply(PixelView pixels) {
+    for (int y = 0; y < pixels.height; ++y) {
+        std::uint32_t* row = pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.pitch;
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto divided = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            row[x] = a << 24 | divided(p >> 16 & 255) << 16 | divided(p >> 8 & 255) << 8 | divided(p & 255);
+        }
+    }
 }
 
 }  // namespace plat

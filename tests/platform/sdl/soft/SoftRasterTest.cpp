@@ -2,7 +2,7 @@
 // quads drawn plainly, pixel by pixel: turned, mirrored, grown and shrunk,
 // tinted and faded, added and blended, cut by a clip rectangle and reaching
 // off the target.
-#include "platform/sdl/SoftRaster.h"
+#include "platform/sdl/soft/SoftRaster.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +104,42 @@ void drawPlainly(SDL_Surface* target, SDL_Surface* src, const SoftQuad& q, SDL_C
         }
 }
 
+// The same, sampled between the four texels around each pixel centre,
+// weighed by distance and by their alpha, the edges held.
+void drawPlainlyLinear(SDL_Surface* target, SDL_Surface* src, const SoftQuad& q, SDL_Color colour, SoftBlend blend) {
+    const double ax = (q.x1 - q.x0) / src->w, ay = (q.y1 - q.y0) / src->w;
+    const double bx = (q.x3 - q.x0) / src->h, by = (q.y3 - q.y0) / src->h;
+    const double det = ax * by - bx * ay;
+    for (int y = 0; y < target->h; ++y)
+        for (int x = 0; x < target->w; ++x) {
+            const double px = x + 0.5 - q.x0, py = y + 0.5 - q.y0;
+            const double s = (px * by - py * bx) / det, t = (py * ax - px * ay) / det;
+            if (s < 0 || t < 0 || s >= src->w || t >= src->h) continue;
+            const double fs = s - 0.5, ft = t - 0.5;
+            const int i = static_cast<int>(std::floor(fs)), j = static_cast<int>(std::floor(ft));
+            const double wx = fs - i, wy = ft - j;
+            double a = 0, c[3] = {0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const int ti = std::clamp(i + (k & 1), 0, src->w - 1), tj = std::clamp(j + (k >> 1), 0, src->h - 1);
+                const double w = ((k & 1) ? wx : 1 - wx) * ((k >> 1) ? wy : 1 - wy);
+                const std::uint32_t texel = at(src, ti, tj);
+                const double ta = w * (texel >> 24);
+                a += ta;
+                for (int ch = 0; ch < 3; ++ch) c[ch] += ta * (texel >> (8 * ch) & 255u) / 255.0;
+            }
+            const double alpha = a / 255.0 * colour.a / 255.0;
+            const double tint[3] = {colour.b / 255.0, colour.g / 255.0, colour.r / 255.0};
+            std::uint32_t& d = at(target, x, y);
+            std::uint32_t out = d & 0xff000000u;
+            for (int ch = 0; ch < 3; ++ch) {
+                const double under = d >> (8 * ch) & 255u, over = c[ch] * tint[ch] * colour.a / 255.0;
+                const double v = blend == SoftBlend::Add ? under + over : over + under * (1 - alpha);
+                out |= static_cast<std::uint32_t>(std::min(255.0, std::max(0.0, v))) << (8 * ch);
+            }
+            d = out;
+        }
+}
+
 int channelDifference(std::uint32_t p, std::uint32_t q) {
     int worst = 0;
     for (int shift : {0, 8, 16})
@@ -152,6 +188,34 @@ TEST(SoftRasterTest, QuadsMatchThePlainDrawing) {
             }
         EXPECT_GT(changed, 50) << "drew nothing";
         EXPECT_LE(far, changed / 200) << "pixels more than 2 levels from the plain drawing, of " << changed;
+    }
+}
+
+// Sampled between texels, a turned quad is the plain bilinear drawing: no
+// steps along its edges or its lines.
+TEST(SoftRasterTest, LinearSamplingMatchesThePlainBilinearDrawing) {
+    SurfacePtr src = source();
+    ASSERT_TRUE(src);
+    const ConstPixelView texels{static_cast<const std::uint32_t*>(src->pixels), src->w, src->h, src->pitch / 4};
+    const SDL_Rect whole{0, 0, kTarget, kTarget};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SurfacePtr ours = background(), theirs = background(), nearest = background();
+        const SoftQuad q = quadOf(c, src->w, src->h);
+        softDrawQuad(view(ours.get()), whole, texels, {0, 0, src->w, src->h}, q, c.colour, c.blend, SoftSample::Linear);
+        softDrawQuad(view(nearest.get()), whole, texels, {0, 0, src->w, src->h}, q, c.colour, c.blend);
+        drawPlainlyLinear(theirs.get(), src.get(), q, c.colour, c.blend);
+        int far = 0, differs = 0, drawn = 0;
+        for (int y = 0; y < kTarget; ++y)
+            for (int x = 0; x < kTarget; ++x) {
+                const std::uint32_t p = at(ours.get(), x, y);
+                if (channelDifference(p, at(theirs.get(), x, y)) > 3) ++far;
+                if (channelDifference(p, at(nearest.get(), x, y)) > 3) ++differs;
+                if (p != at(background().get(), x, y)) ++drawn;
+            }
+        EXPECT_GT(drawn, 50);
+        EXPECT_LE(far, drawn / 200) << "pixels more than 3 levels from the plain bilinear drawing, of " << drawn;
+        EXPECT_GT(differs, drawn / 20) << "no different from the nearest texel";
     }
 }
 

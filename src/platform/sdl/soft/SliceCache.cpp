@@ -1,6 +1,6 @@
-#include "platform/sdl/SliceCache.h"
+#include "platform/sdl/soft/SliceCache.h"
 
-#include "platform/sdl/PlainCopy.h"
+#include "platform/sdl/soft/PlainCopy.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/PlainCopy.h"
+#include "platform/sdl/soft/PlainCopy.h"
 
 namespace plat {
 

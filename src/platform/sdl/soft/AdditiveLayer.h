@@ -5,7 +5,7 @@
 // is what drawing each image onto the target would give.
 #include <SDL.h>
 
-#include "platform/sdl/SoftRaster.h"
+#include "platform/sdl/soft/SoftRaster.h"
 
 namespace plat {
 
