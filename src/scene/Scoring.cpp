@@ -237,11 +237,14 @@ void Scoring::buildPage(plat::Group& parent) {
     textList_ = TextList{};
     textList_.y = titleBottom + TEXT_TOP_GAP;
     for (std::string_view line : howToPlayLines()) {
-        // The heading in the page's size, the sentences smaller.
-        textList_.fontSizeText = line == howToPlayLines().front() ? TextList{}.fontSizeText : HOW_TO_SIZE;
+        // The heading in the page's size, the sentences smaller and closer.
+        const bool heading = line == howToPlayLines().front();
+        textList_.fontSizeText = heading ? TextList{}.fontSizeText : HOW_TO_SIZE;
         if (auto text = textList_.addLine(page, s.centerX, line)) texts_.push_back(text);
+        textList_.dy = HOW_TO_DY;
     }
     textList_.fontSizeText = TextList{}.fontSizeText;
+    textList_.dy = TextList{}.dy;
     textList_.addLine(page, s.centerX, "");
     textList_.addSeparator(page, RULE_FROM * s.width, RULE_TO * s.width);
     textList_.addLine(page, s.centerX, "");

@@ -77,8 +77,8 @@ TEST_F(ScoringTest, EveryLineFitsTheScreenUnderTheTitle) {
     // The first line 36 below the title's lower edge, then 28 a line.
     EXPECT_EQ(texts[1]->text(), "HOW TO PLAY");
     EXPECT_NEAR(texts[1]->y - texts[0]->contentBounds().yMax, 36, 0.5);
-    EXPECT_DOUBLE_EQ(texts[2]->y - texts[1]->y, 2 * 28) << "an empty line under the heading";
-    EXPECT_DOUBLE_EQ(texts[3]->y - texts[2]->y, 28);
+    EXPECT_DOUBLE_EQ(texts[2]->y - texts[1]->y, 28 + 26) << "an empty line under the heading";
+    EXPECT_DOUBLE_EQ(texts[3]->y - texts[2]->y, 26) << "the sentences closer";
     EXPECT_DOUBLE_EQ(texts[2]->fontSize(), 23);
     const auto first = std::find_if(texts.begin(), texts.end(),
                                     [](const auto& t) { return t->text() == Scoring::pageLines().front(); });
