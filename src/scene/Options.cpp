@@ -42,6 +42,7 @@ constexpr double kPlateLabelGap = 4;       // from a plate to its label
 constexpr double kPlateTouchReach = 14;    // the dark plate's touch area, left of it
 constexpr double kTouchGap = 0.5;          // between two touch areas
 constexpr double kPlateClear = 2;          // between the dark plate and the swatch above
+constexpr double kPlateStateSize = 12;     // "ON" or "OFF" on the dark plate
 const plat::Color kNightWood{58 / 255.f, 48 / 255.f, 40 / 255.f, 1};  // the dark theme's mean colour
 constexpr double kCopyrightAlpha = 0.5;
 constexpr double kCopyrightInset = 20;
@@ -469,7 +470,12 @@ void Options::resyncDisplay() {
     for (const auto& s : swatches_) setAlpha(s->button, u->backgroundTintIndex == s->index);
     if (!swatches_.empty()) swatches_.back()->showTint(u->backgroundTint);
     showPegSet(u->pegSet);
-    if (themePlate_) setAlpha(themePlate_->button, u->darkTheme);
+    if (themePlate_) {
+        setAlpha(themePlate_->button, u->darkTheme);
+        // The plate says its state in a word too, not only by its strength.
+        if (const plat::Group* g = themePlate_->group.get())
+            themePlate_->setName(u->darkTheme ? "on" : "off", std::min(kPlateStateSize, g->contentBounds().height() / 3));
+    }
 }
 
 // The plate's peg shows the set in use; the image is swapped only on a change.

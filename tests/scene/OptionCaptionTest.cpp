@@ -56,10 +56,13 @@ TEST_F(OptionCaptionTest, EveryToggleSaysItsNameAndState) {
         tap(c.frame);
         EXPECT_EQ(caption(), c.second);
     }
+    EXPECT_EQ(options()->themePlate()->name->text(), "OFF") << "the dark plate says its state";
     tapOn(options()->themePlate()->group.get());
     EXPECT_EQ(caption(), "Dark theme: on");
+    EXPECT_EQ(options()->themePlate()->name->text(), "ON");
     tapOn(options()->themePlate()->group.get());
     EXPECT_EQ(caption(), "Dark theme: off");
+    EXPECT_EQ(options()->themePlate()->name->text(), "OFF");
     for (const char* set : {"Pegs: blue", "Pegs: ivory", "Pegs: red"}) {
         tapOn(options()->pegSetButton()->object().get());
         EXPECT_EQ(caption(), set);
