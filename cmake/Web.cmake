@@ -27,6 +27,13 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${VELLORA_WEB_PREFIX}/include")
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
+# The game's own code is built for size: every byte of the wasm comes before
+# the title, and the frames keep their pace (the per-frame work is small).
+if(NOT DEFINED VELLORA_WEB_OPT)
+  set(VELLORA_WEB_OPT -Os)
+endif()
+add_compile_options(${VELLORA_WEB_OPT})
+
 # C++ exceptions are on everywhere (the game and the libraries' callers rely on them).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -21,8 +21,10 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 # The web build: emcc, Debian's source-package tools, node and npm for the
-# local server and the browser tests, and the browser they drive.
-[ "$mode" = web ] && PACKAGES+=(emscripten dpkg-dev nodejs npm chromium)
+# local server and the browser tests, and the browsers they drive: Chromium,
+# Firefox ESR, and WebKit's WebDriver (with its MiniBrowser) on an X server
+# of its own.
+[ "$mode" = web ] && PACKAGES+=(emscripten dpkg-dev nodejs npm chromium firefox-esr webkit2gtk-driver xvfb xauth)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -42,7 +44,8 @@ fi
 if [ "$mode" = web ]; then
   export NODE_PATH=/usr/share/nodejs  # emcc needs Debian's node modules (acorn)
   prefix=$(scripts/web-libs.sh build/web-libs | tail -n 1)
-  if [ ! -d web/node_modules/playwright-core ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+  if [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/puppeteer-core ] ||
+     [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
     (cd web && npm ci --no-audit --no-fund >&2)
   fi
   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DVELLORA_WEB_PREFIX="$prefix" \

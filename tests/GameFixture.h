@@ -40,6 +40,7 @@ protected:
         int pixelWidth = 540;
         int pixelHeight = 960;
         plat::Insets safeArea = {};  // emulated insets in pixels (a notch)
+        bool uprightContent = false;  // a phone page's rule: the content keeps the upright shape
         bool window = false;
         // Headless runs draw a frame only when the test reads the screen,
         // unless this asks for every frame (what the frames cost is tested).
@@ -57,6 +58,7 @@ protected:
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
         options.safeArea = run.safeArea;
+        options.uprightContent = run.uprightContent;
         options.today = run.today;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
@@ -71,6 +73,7 @@ protected:
     void startToTitle(const Run& run, std::initializer_list<const char*> standIns = {}) {
         startEngine(run);
         captureConsole();
+        if (beforeStartup) beforeStartup();
         game = std::make_unique<Startup>(*engine);
         if (onStarted) onStarted();
         standIn(standIns);
@@ -245,6 +248,8 @@ protected:
     }
 
     bool touchesTakeFrames = false;
+    // Runs on the fresh engine before the game starts on it.
+    std::function<void()> beforeStartup;
     std::function<void()> onStarted;  // runs as soon as start-up has made the services
     TestFiles files;  // declared first: the folder outlives the engine
     std::unique_ptr<plat::Engine> engine;

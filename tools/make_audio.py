@@ -10,10 +10,15 @@ LAME tag records the encoder delay and padding, so a gapless decoder (mpg123
 and libmpg123 by default) gives back exactly the samples that were
 synthesised, and the loop repeats without a gap.
 
-Sounds are 44.1 kHz, 16-bit mono WAV files with a short fade at the end.
+Sounds are short effects with a short fade at each end, encoded the same
+way at 64 kbit/s (a higher rate than the songs: clicks and snaps are all
+attack, which a lower rate smears). The LAME tag keeps their length exact to
+the sample, so an effect lasts as long as it was synthesised; the game
+decodes each one once, when it loads.
 
 --check decodes each song with mpg123 and prints the levels and the sample
-step across the loop seam next to the largest step inside the loop.
+step across the loop seam next to the largest step inside the loop; each
+effect is decoded too and must keep its length and its headroom.
 
 Everything is seeded, so two runs write the same files.
 """
@@ -35,6 +40,8 @@ NYQUIST_GUARD = 15000.0     # partials above this are left out
 SONG_RMS_DBFS = -19.6       # songs sit under the effects
 SONG_PEAK_DBFS = -3.0       # before encoding; mp3 overshoot stays below -1
 
+SOUND_KBPS = 64
+
 SONGS = {
     "gameover": "zadudivo_awards_44k_48kbps_mono.mp3",
     "ingame": "zadudivo_ingame_44k_48kbps_mono.mp3",
@@ -42,14 +49,14 @@ SONGS = {
 }
 
 SOUNDS = {
-    "click": "menuclick_44k_16b_mono.wav",
-    "applause": "applause_44k_16b_mono.wav",
-    "tahdah": "tahdah_44k_16b_mono.wav",
-    "camera": "camera_44k_16b_mono.wav",
-    "jump": "jump_44k_16b_mono.wav",
-    "badmove": "badmove_44k_16b_mono.wav",
-    "question": "question_44k_16b_mono.wav",
-    "victory": "victory_44k_16b_mono.wav",
+    "click": "menuclick_44k_64kbps_mono.mp3",
+    "applause": "applause_44k_64kbps_mono.mp3",
+    "tahdah": "tahdah_44k_64kbps_mono.mp3",
+    "camera": "camera_44k_64kbps_mono.mp3",
+    "jump": "jump_44k_64kbps_mono.mp3",
+    "badmove": "badmove_44k_64kbps_mono.mp3",
+    "question": "question_44k_64kbps_mono.mp3",
+    "victory": "victory_44k_64kbps_mono.mp3",
 }
 
 
@@ -727,18 +734,19 @@ def read_wav(path):
     return np.frombuffer(data, dtype="<i2").astype(np.float64) / 32768.0
 
 
-def encode_mp3(wav_path, mp3_path):
-    """48 kbit/s mono at 44.1 kHz, every audio frame at 48 kbit/s.
+def encode_mp3(wav_path, mp3_path, kbps=48):
+    """Mono at 44.1 kHz, every audio frame at `kbps` (48 for the songs).
 
-    A constant-rate frame of 48 kbit/s is too small to hold the LAME tag,
+    A constant-rate frame of 48 or 64 kbit/s is too small to hold the LAME tag,
     and without the tag no decoder knows the encoder delay and padding, so
     the loop would gain a gap. Average-rate mode pinned to 48..48 (-F makes
     the floor strict) writes the same 48 kbit/s audio frames behind one
     128 kbit/s tag frame that carries delay and padding. The rate is held at
     44.1 kHz; lame would otherwise resample down at this bit rate.
     """
+    rate = str(kbps)
     subprocess.run(["lame", "--quiet", "-m", "m", "--resample", "44.1",
-                    "--abr", "48", "-b", "48", "-B", "48", "-F", "-q", "0",
+                    "--abr", rate, "-b", rate, "-B", rate, "-F", "-q", "0",
                     "--noreplaygain", wav_path, mp3_path], check=True)
 
 
@@ -772,20 +780,34 @@ def main():
     wanted = set(args.only) if args.only else None
 
     print(f"{'file':42s} {'secs':>6s} {'peak':>7s} {'rms':>7s} {'loud':>7s}")
-    for sid, name in SOUNDS.items():
-        if wanted and sid not in wanted:
-            continue
-        rng = np.random.default_rng(sum(map(ord, sid)) * 7919)
-        x = SOUND_MAKERS[sid](rng)
-        pcm = to_pcm16(x, rng)
-        path = os.path.join(out_dir, name)
-        write_wav(path, pcm)
-        y = pcm.astype(np.float64) / 32768.0
-        loud = loudness(y)
-        print(f"{name:42s} {len(y) / SR:6.2f} {db(np.max(np.abs(y))):7.2f} "
-              f"{db(rms(y)):7.2f} {db(loud):7.2f}")
-
     with tempfile.TemporaryDirectory() as tmp:
+        for sid, name in SOUNDS.items():
+            if wanted and sid not in wanted:
+                continue
+            rng = np.random.default_rng(sum(map(ord, sid)) * 7919)
+            x = SOUND_MAKERS[sid](rng)
+            pcm = to_pcm16(x, rng)
+            wav = os.path.join(tmp, sid + ".wav")
+            write_wav(wav, pcm)
+            mp3 = os.path.join(out_dir, name)
+            encode_mp3(wav, mp3, kbps=SOUND_KBPS)
+            y = pcm.astype(np.float64) / 32768.0
+            loud = loudness(y)
+            print(f"{name:42s} {len(y) / SR:6.2f} {db(np.max(np.abs(y))):7.2f} "
+                  f"{db(rms(y)):7.2f} {db(loud):7.2f}   {os.path.getsize(mp3) // 1024} KiB")
+            if args.check:
+                if shutil.which("mpg123") is None:
+                    sys.exit("mpg123 is needed for --check")
+                d = decode_mp3(mp3, tmp)
+                e = d - y
+                print(f"    decoded {len(d)} samples (source {len(y)}), peak "
+                      f"{db(np.max(np.abs(d))):.2f} dBFS, coding error rms "
+                      f"{db(rms(e)):.1f} dBFS")
+                if len(d) != len(y):
+                    sys.exit("decoded length differs: the effect's timing would change")
+                if db(np.max(np.abs(d))) > -1.0:
+                    sys.exit("peak check failed")
+
         for sid, name in SONGS.items():
             if wanted and sid not in wanted:
                 continue

@@ -24,17 +24,23 @@ mergeInto(LibraryManager.library, {
   },
 
   // The back gesture or button pops a history entry that the page pushed; it
-  // is pushed again at once, so the browser never leaves the game. pagehide
-  // counts as the page hidden.
+  // is pushed again at once, so the browser never leaves the game. The page
+  // hidden (visibilitychange) saves. A pagehide counts as hidden only when
+  // the page is being thrown away: one that the browser may keep in its
+  // back/forward cache must not be frozen with a save's transaction open.
+  // Insets change with a turn, so an orientation change counts as a resize.
   js_install_page_listeners: function () {
     var call = function (name, arg) { var fn = Module['_' + name]; if (fn) fn(arg); };
     var guard = function () { history.pushState({ vellora: true }, ''); };
     if (!history.state || !history.state.vellora) guard();
     window.addEventListener('popstate', function () { guard(); call('vellora_page_back', 0); });
     document.addEventListener('visibilitychange', function () { call('vellora_page_visibility', document.hidden ? 1 : 0); });
-    window.addEventListener('pagehide', function () { call('vellora_page_visibility', 1); });
+    window.addEventListener('pagehide', function (e) { if (!e.persisted) call('vellora_page_visibility', 1); });
     window.addEventListener('pageshow', function (e) { if (e.persisted) call('vellora_page_visibility', 0); });
-    window.addEventListener('resize', function () { call('vellora_page_resize', 0); });
+    var resized = function () { call('vellora_page_resize', 0); };
+    window.addEventListener('resize', resized);
+    window.addEventListener('orientationchange', resized);
+    if (screen.orientation && screen.orientation.addEventListener) screen.orientation.addEventListener('change', resized);
   },
 
   // fetch(url) with a time-out; the result comes back through
@@ -73,6 +79,10 @@ mergeInto(LibraryManager.library, {
     return allocateUTF8(text);
   },
   js_heap_bytes: function () { return HEAP8.length; },
+
+  js_open_url: function (url) {
+    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+  },
 
   // The share sheet where the browser has one; else the clipboard, through
   // the asynchronous clipboard where it is allowed and a selected text

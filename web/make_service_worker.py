@@ -1,22 +1,34 @@
 #!/usr/bin/env python3
 """Writes sw.js into a built site folder: the service worker that keeps every
-file of the build for offline play. The cache name is a hash of the files, so
-a new build replaces the old copy and an unchanged one keeps it."""
+file of the build for offline play. The cache name holds the worker's scope
+and a hash of the files, so a new build replaces the old copy of the same
+scope, an unchanged one keeps it, and another scope's copy is left alone."""
 import hashlib
 import os
 import sys
 
 TEMPLATE = r"""// Written by the build: keeps the game's files for offline play.
-const CACHE = 'vellora-%(hash)s';
+// The cache is named by the worker's scope and the build, so two copies of
+// the game on one site (two paths) keep their own files, and a new build
+// replaces only the older copies of its own scope.
+const BUILD = '%(hash)s';
+const PREFIX = 'vellora:' + self.registration.scope + ':';
+const CACHE = PREFIX + BUILD;
 const FILES = %(files)s;
 
+// Fetched past the HTTP cache: a host that lets files be cached for a while
+// must not hand the new worker the old build's files.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('vellora-') && k !== CACHE).map((k) => caches.delete(k))))
+    // Older copies of this scope, and those of the earlier unscoped names.
+    .then((keys) => Promise.all(keys.filter((k) => (k.startsWith(PREFIX) && k !== CACHE) || k.startsWith('vellora-'))
+      .map((k) => caches.delete(k))))
     .then(() => self.clients.claim()));
 });
 

@@ -57,10 +57,17 @@ std::string checkRequiredAssets(plat::Engine& engine) {
     if (auto e = checkSheet(engine, CacheManager::PALETTE_SHEET_INFO, CacheManager::PALETTE_SHEET_IMAGE, false);
         !e.empty())
         return e;
-    if (auto e = checkImage(display, CacheManager::LAYOUT_SHEET_IMAGE, CacheManager::LAYOUT_SHEET_SIZE,
-                            CacheManager::LAYOUT_SHEET_SIZE);
-        !e.empty())
-        return e;
+    // In the browser the board list's sheet comes after the title; its loader
+    // names it if it does not come whole.
+    plat::Files& files = engine.files();
+    const bool later = engine.lateAssets().waiting() &&
+                       !files.exists(files.path(CacheManager::LAYOUT_SHEET_IMAGE, plat::BaseDir::Resource));
+    if (!later) {
+        if (auto e = checkImage(display, CacheManager::LAYOUT_SHEET_IMAGE, CacheManager::LAYOUT_SHEET_SIZE,
+                                CacheManager::LAYOUT_SHEET_SIZE);
+            !e.empty())
+            return e;
+    }
     for (const char* file : {"images/hole.png", "images/peg.png", "images/path.png", "images/pegglow.png"})
         if (auto e = checkImage(display, file); !e.empty()) return e;
     if (!display.fontOpens(config::kInterfaceFont))

@@ -22,14 +22,14 @@ constexpr Definition kSongs[] = {
 };
 
 constexpr Definition kSounds[] = {
-    {"click", "media/menuclick_44k_16b_mono.wav"},
-    {"applause", "media/applause_44k_16b_mono.wav"},
-    {"tahdah", "media/tahdah_44k_16b_mono.wav"},
-    {"camera", "media/camera_44k_16b_mono.wav"},
-    {"jump", "media/jump_44k_16b_mono.wav"},
-    {"badmove", "media/badmove_44k_16b_mono.wav"},
-    {"question", "media/question_44k_16b_mono.wav"},
-    {"victory", "media/victory_44k_16b_mono.wav"},
+    {"click", "media/menuclick_44k_64kbps_mono.mp3"},
+    {"applause", "media/applause_44k_64kbps_mono.mp3"},
+    {"tahdah", "media/tahdah_44k_64kbps_mono.mp3"},
+    {"camera", "media/camera_44k_64kbps_mono.mp3"},
+    {"jump", "media/jump_44k_64kbps_mono.mp3"},
+    {"badmove", "media/badmove_44k_64kbps_mono.mp3"},
+    {"question", "media/question_44k_64kbps_mono.mp3"},
+    {"victory", "media/victory_44k_64kbps_mono.mp3"},
 };
 
 }  // namespace
@@ -46,11 +46,18 @@ std::unique_ptr<AudioManager> AudioManager::createForEngine() {
     TraceFn trace = [](const std::string& tag, const std::string& message) {
         if (UTL) UTL->trace(tag, message);
     };
-    return std::make_unique<AudioManager>(e->audio(), e->timers(), std::move(settings), std::move(trace));
+    auto manager = std::make_unique<AudioManager>(e->audio(), e->timers(), std::move(settings), std::move(trace));
+    manager->setLateAssets(&e->lateAssets());
+    return manager;
 }
 
 AudioManager::AudioManager(plat::Audio& audio, plat::Timers& timers, SettingsSource settings, TraceFn trace)
     : audio_(audio), timers_(timers), settings_(std::move(settings)), trace_(std::move(trace)) {}
+
+AudioManager::~AudioManager() {
+    if (late_ && lateListener_) late_->cancel(lateListener_);
+    if (lateTimer_) timers_.cancel(lateTimer_);
+}
 
 void AudioManager::defineSong(const std::string& id, const std::string& filename) {
     if (alive_) songs_.push_back(Song{id, filename, nullptr, 0, 0});
@@ -60,28 +67,93 @@ void AudioManager::defineSound(const std::string& id, const std::string& filenam
     if (alive_) sounds_.push_back(Sound{id, filename, nullptr});
 }
 
+bool AudioManager::onItsWay(const std::string& file) const {
+    return late_ && late_->waiting() && !audio_.hasFile(file);
+}
+
+void AudioManager::waitForLateFiles() {
+    if (lateListener_) return;
+    lateListener_ = late_->whenIn([this] {
+        lateListener_ = 0;
+        loadLateFiles();
+    });
+}
+
 void AudioManager::preloadSongs() {
     const int n = musicChannels();
     audio_.reserveChannels(n);
     for (int i = 0; i < n; ++i) {
         Song& s = songs_[i];
         s.channel = i + 1;
-        s.stream = audio_.loadStream(s.filename);
-        if (s.stream) {
-            plat::PlayOptions loop;
-            loop.channel = s.channel;
-            loop.loops = -1;
-            int ch = audio_.play(s.stream, loop);
-            if (ch > 0) s.channel = ch;
-        }
-        audio_.pause(s.channel);
-        audio_.setVolume(musicVolume, s.channel);
         s.timer = 0;
+        if (onItsWay(s.filename)) {
+            // The channel is kept for it, paused, until the file lands.
+            audio_.pause(s.channel);
+            audio_.setVolume(musicVolume, s.channel);
+            waitForLateFiles();
+        } else {
+            openSong(s);
+        }
     }
 }
 
+// Starts the song looping on its channel, paused, at the music volume.
+void AudioManager::openSong(Song& s) {
+    s.stream = audio_.loadStream(s.filename);
+    if (s.stream) {
+        plat::PlayOptions loop;
+        loop.channel = s.channel;
+        loop.loops = -1;
+        int ch = audio_.play(s.stream, loop);
+        if (ch > 0) s.channel = ch;
+    }
+    audio_.pause(s.channel);
+    audio_.setVolume(musicVolume, s.channel);
+}
+
+void AudioManager::loadLateFiles() {
+    if (!alive_) return;
+    // Opening a song reads only its first frame: all of them now.
+    bool opened = false;
+    for (Song& s : songs_)
+        if (!s.stream) {
+            openSong(s);
+            opened = true;
+        }
+    if (opened) startActiveSong();
+    lateSounds_.clear();
+    for (std::size_t i = 0; i < sounds_.size(); ++i)
+        if (!sounds_[i].handle) lateSounds_.push_back(i);
+    decodeNextLateSound();
+}
+
+// A sound is decoded whole when it loads: one a frame, so no frame waits
+// for all of them.
+void AudioManager::decodeNextLateSound() {
+    lateTimer_ = 0;
+    if (!alive_ || lateSounds_.empty()) return;
+    Sound& s = sounds_[lateSounds_.front()];
+    lateSounds_.erase(lateSounds_.begin());
+    if (!s.handle) s.handle = audio_.loadSound(s.filename);
+    if (!lateSounds_.empty()) lateTimer_ = timers_.performWithDelay(0, [this] { decodeNextLateSound(); });
+}
+
+// The song that should be playing has just been opened: it fades in.
+void AudioManager::startActiveSong() {
+    Song* active = findSong(activeSongId_);
+    auto settings = settings_ ? settings_() : std::nullopt;
+    if (!active || !active->stream || suspended_ || !settings || !settings->wantMusic) return;
+    cancelTimer(*active);
+    audio_.setVolume(0.0, active->channel);
+    audio_.resume(active->channel);
+    audio_.fade(active->channel, musicFadeTime, musicVolume);
+}
+
 void AudioManager::preloadSounds() {
-    for (Sound& s : sounds_) s.handle = audio_.loadSound(s.filename);
+    for (Sound& s : sounds_) {
+        if (onItsWay(s.filename)) waitForLateFiles();
+        else s.handle = audio_.loadSound(s.filename);
+    }
 }
 
 void AudioManager::startUp() {
@@ -200,6 +272,7 @@ void AudioManager::pause() {
 }
 
 void AudioManager::resume() {
+    suspended_ = false;
     auto settings = settings_ ? settings_() : std::nullopt;
     if (!settings) return;
     if (settings->wantSound) forEffectChannel([this](int c) { audio_.resume(c); });
@@ -211,7 +284,10 @@ void AudioManager::reconfig() {
     resume();
 }
 
-void AudioManager::pauseAll() { audio_.pause(0); }
+void AudioManager::pauseAll() {
+    suspended_ = true;
+    audio_.pause(0);
+}
 
 void AudioManager::stopSound(std::optional<int> channel) {
     if (channel && *channel > 0) audio_.stop(*channel);
@@ -222,6 +298,11 @@ bool AudioManager::isPlaying(std::optional<int> channel) const {
 }
 
 void AudioManager::kill() {
+    if (late_ && lateListener_) late_->cancel(lateListener_);
+    lateListener_ = 0;
+    if (lateTimer_) timers_.cancel(lateTimer_);
+    lateTimer_ = 0;
+    lateSounds_.clear();
     audio_.stop(0);
     for (Song& s : songs_) cancelTimer(s);
     songs_.clear();

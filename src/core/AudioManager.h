@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/LateAssets.h"
 #include "platform/Transitions.h"
 
 struct AudioSettings {
@@ -38,6 +39,15 @@ public:
     };
 
     AudioManager(plat::Audio& audio, plat::Timers& timers, SettingsSource settings, TraceFn trace);
+    ~AudioManager();
+    AudioManager(const AudioManager&) = delete;
+    AudioManager& operator=(const AudioManager&) = delete;
+    // Files that arrive after start-up (the browser's songs and most
+    // effects): while late files are awaited, a song or sound whose file is
+    // not there waits for it (a song on its own channel, paused) and loads
+    // when the files land, the song that should be playing fading in. Set
+    // before startUp().
+    void setLateAssets(plat::LateAssets* late) { late_ = late; }
     // Wired to the running engine, the user data and the trace log.
     static std::unique_ptr<AudioManager> createForEngine();
 
@@ -46,6 +56,10 @@ public:
     void defineSound(const std::string& id, const std::string& filename);
     void preloadSongs();
     void preloadSounds();
+    // Opens the songs that were on their way at start-up, fades in the one
+    // that should be playing (unless the music is off or the app
+    // suspended), and decodes the sounds that were, one a frame.
+    void loadLateFiles();
     // The preloader's audio step: defines the game's songs and sounds, starts
     // every song paused and fades the title song in.
     void startUp();
@@ -72,6 +86,12 @@ public:
 
 private:
     Song* findSong(const std::string& id);
+    void openSong(Song& song);
+    void startActiveSong();
+    // True while late files are awaited and this one is not yet there.
+    bool onItsWay(const std::string& file) const;
+    void waitForLateFiles();
+    void decodeNextLateSound();
     const Sound* findSound(const std::string& id) const;
     void fadeOut(Song& song);
     void cancelTimer(Song& song);
@@ -85,6 +105,11 @@ private:
     std::vector<Song> songs_;
     std::vector<Sound> sounds_;
     bool alive_ = true;  // false after kill(): every request is ignored
+    bool suspended_ = false;  // between pauseAll() and resume()
+    plat::LateAssets* late_ = nullptr;
+    int lateListener_ = 0;
+    std::vector<std::size_t> lateSounds_;  // indexes into sounds_, still to decode
+    plat::TimerId lateTimer_ = 0;
     std::string activeSongId_;
     // When each effect channel was last started, to pick the oldest one to
     // cut short when all effect channels are busy.

@@ -32,6 +32,7 @@ CacheManager::CacheManager() {
 }
 
 CacheManager::~CacheManager() {
+    if (plat::Engine* e = plat::engine(); e && layoutWait_) e->lateAssets().cancel(layoutWait_);
     if (auto* g = cacheGroup.get()) g->removeSelf();
 }
 
@@ -44,13 +45,25 @@ void CacheManager::loadImages() {
         uiSheet = std::move(ui.sheet);
     }
     buildSequences();
-    if (!layoutSheet) {
-        layoutSheetInfo = SheetInfo::grid(LAYOUT_SHEET_SIZE, LAYOUT_SHEET_SIZE, LAYOUT_FRAMES, LAYOUT_FRAME_WIDTH,
-                                          LAYOUT_FRAME_HEIGHT, LAYOUT_FRAMES_PER_ROW);
-        if (plat::Engine* e = plat::engine())
-            layoutSheet = e->display().newImageSheet(LAYOUT_SHEET_IMAGE, layoutSheetInfo.getSheet().frames);
-        if (!layoutSheet) trace(std::string("missing ") + LAYOUT_SHEET_IMAGE);
+    loadLayoutSheet();
+}
+
+void CacheManager::loadLayoutSheet() {
+    if (layoutSheet) return;
+    plat::Engine* e = plat::engine();
+    const bool later = e && e->lateAssets().waiting() &&
+                       !e->files().exists(e->files().path(LAYOUT_SHEET_IMAGE, plat::BaseDir::Resource));
+    if (later) {
+        if (!layoutWait_) layoutWait_ = e->lateAssets().whenIn([this] {
+            layoutWait_ = 0;
+            loadLayoutSheet();
+        });
+        return;
     }
+    layoutSheetInfo = SheetInfo::grid(LAYOUT_SHEET_SIZE, LAYOUT_SHEET_SIZE, LAYOUT_FRAMES, LAYOUT_FRAME_WIDTH,
+                                      LAYOUT_FRAME_HEIGHT, LAYOUT_FRAMES_PER_ROW);
+    if (e) layoutSheet = e->display().newImageSheet(LAYOUT_SHEET_IMAGE, layoutSheetInfo.getSheet().frames);
+    if (!layoutSheet) trace(std::string("missing ") + LAYOUT_SHEET_IMAGE);
 }
 
 void CacheManager::cacheImages() {

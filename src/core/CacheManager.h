@@ -39,6 +39,9 @@ public:
     // The image step of the preload: the cached images, the UI sheet and its
     // sequences, the layout sheet. Safe to call again (reloads nothing twice).
     void loadImages();
+    // The board thumbnails; in the browser the sheet comes after the title,
+    // and is loaded when it lands.
+    void loadLayoutSheet();
 
     // A sprite sequence "default" on the UI sheet with the named frames, in
     // order; empty (and traced) when the sheet lacks one of them.
@@ -59,6 +62,7 @@ public:
     std::shared_ptr<plat::ImageSheet> layoutSheet;
 
 private:
+    int layoutWait_ = 0;  // the late-asset listener while the sheet is on its way
     void cacheImages();
     void buildSequences();
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The audio mixer: 32 channels numbered from 1. Sounds (WAV) are decoded into
-// memory; songs (MP3) are streamed, decoded as they play, so two songs can
+// The audio mixer: 32 channels numbered from 1. Sounds (MP3 or WAV) are
+// decoded into memory once, when loaded; songs (MP3) are streamed, decoded as they play, so two songs can
 // sound together during a cross-fade. The mixer can run on the sound device
 // or be rendered offline into a buffer (tests check fades on the samples).
 #include <cstdint>
@@ -32,6 +32,8 @@ public:
 
     virtual AudioHandle loadSound(const std::string& file) = 0;   // nullptr when missing
     virtual AudioHandle loadStream(const std::string& file) = 0;  // nullptr when missing
+    // Whether the file is there to load (says nothing of what it holds).
+    virtual bool hasFile(const std::string& file) const = 0;
 
     // Channels 1..n are kept out of automatic channel choice.
     virtual int reserveChannels(int n) = 0;

@@ -13,6 +13,10 @@ ContentSize contentSizeFor(int pixelWidth, int pixelHeight) {
     return {static_cast<double>(config::kContentWidth), std::max(1, config::contentHeightFor(pw, ph)) * 1.0};
 }
 
+ContentSize uprightContentSizeFor(int pixelWidth, int pixelHeight) {
+    return contentSizeFor(std::min(pixelWidth, pixelHeight), std::max(pixelWidth, pixelHeight));
+}
+
 ContentMetrics measureContent(int pixelWidth, int pixelHeight, const ContentSize& content, const Insets& safeInsets) {
     ContentMetrics m;
     const int pw = std::max(1, pixelWidth), ph = std::max(1, pixelHeight);

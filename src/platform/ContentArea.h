@@ -15,6 +15,10 @@ struct ContentSize {
 
 // The content size asked for on a screen of this pixel size.
 ContentSize contentSizeFor(int pixelWidth, int pixelHeight);
+// The content size of a phone held upright, whatever way it is held at start:
+// the screen's short side is its width. A phone started sideways lays out the
+// same content as one turned after start, letterboxed.
+ContentSize uprightContentSizeFor(int pixelWidth, int pixelHeight);
 
 // The fixed content area measured on a screen of the given pixel size.
 ContentMetrics measureContent(int pixelWidth, int pixelHeight, const ContentSize& content, const Insets& safeInsets);

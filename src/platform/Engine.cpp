@@ -23,6 +23,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebFiles.h"
 #include "platform/web/WebHttp.h"
+#include "platform/web/WebLateAssets.h"
 #include "platform/web/WebPage.h"
 #else
 #include "platform/services/CurlHttp.h"
@@ -117,6 +118,7 @@ struct Engine::Impl {
     DesktopNative native;
     Random random;
     DeviceInfo device;
+    LateAssets late;
     std::unique_ptr<SdlEventPump> pump;
 #ifdef __EMSCRIPTEN__
     std::unique_ptr<WebPage> page;
@@ -158,6 +160,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
     }
 #ifdef __EMSCRIPTEN__
     impl_->page = std::make_unique<WebPage>(static_cast<SdlDisplay&>(*impl_->display), impl_->events);
+    expectLateAssets(impl_->late);
     // A page cannot close itself, and a phone browser would leave the game:
     // a back key that nothing consumed is dropped.
     impl_->events.setUnhandledBack([] {});
@@ -187,6 +190,7 @@ Native& Engine::native() { return impl_->native; }
 Http& Engine::http() { return impl_->http; }
 Random& Engine::random() { return impl_->random; }
 const DeviceInfo& Engine::device() const { return impl_->device; }
+LateAssets& Engine::lateAssets() { return impl_->late; }
 
 double Engine::getTimer() const { return impl_->clock.now(); }
 std::uint64_t Engine::frameCount() const { return impl_->frame; }
@@ -226,6 +230,7 @@ void Engine::step() {
     if (!m.audio->hasDevice()) m.audio->render(m.audioScratch.data(), static_cast<int>(m.audioScratch.size()));
     m.audio->dispatchCompletions();
     m.http.dispatchCompletions();
+    m.events.guard().run("late assets", [&m] { m.late.dispatch(); });
     // 6. drawing
     if (options_.headless && !options_.drawEveryFrame) {
         m.display->skipRender();

@@ -8,7 +8,7 @@
 //   2. timers that are due
 //   3. per-frame listeners
 //   4. transitions, then sprite animation
-//   5. audio and HTTP completions
+//   5. audio and HTTP completions, late assets that have arrived
 //   6. drawing
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,7 @@
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/LateAssets.h"
 #include "platform/Native.h"
 #include "platform/Random.h"
 #include "platform/Transitions.h"
@@ -33,6 +34,9 @@ struct EngineOptions {
     bool headless = true;          // offscreen software target, virtual clock, no sound device
     int pixelWidth = 540, pixelHeight = 960;
     Insets safeArea;               // emulated insets in pixels
+    // The content area keeps the upright shape of the screen (a phone's page,
+    // which may start sideways); false sizes it from the start shape as given.
+    bool uprightContent = false;
     std::string dataDir;           // documents directory; empty: VELLORA_DATA_DIR or the user's pref path
     std::string assetDir;          // empty: VELLORA_ASSETS or the built-in asset directory
     bool simulator = false;        // the development environment
@@ -67,6 +71,8 @@ public:
     Http& http();
     Random& random();
     const DeviceInfo& device() const;
+    // Asset files that come after start-up (the browser build's second package).
+    LateAssets& lateAssets();
 
     // Milliseconds since start: the real clock in window runs, the virtual
     // clock (exactly 1000/30 ms per frame) in headless runs.

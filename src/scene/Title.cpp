@@ -60,9 +60,7 @@ void Title::createTitleImage(plat::Group& parent) {
 void Title::createButtons(plat::Group& parent) {
     const ScreenArea s = measuredScreenArea();
     playButton_ = std::make_unique<PlayButton>(parent, s.centerX, PLAY_Y_FRACTION * s.height,
-                                               [this](const plat::TouchEvent&) {
-                                                   leaveFor("scene.Select", "fadeOver");
-                                               });
+                                               [this](const plat::TouchEvent&) { leaveForBoards(); });
     if (!GUI) return;
     configButton_ = GUI->makeButton(parent, "gear64", GEAR_X, safeBottom() - GEAR_BOTTOM_GAP,
                                     [this](const plat::TouchEvent&) { leaveFor("scene.Options", "fade"); });
@@ -99,6 +97,37 @@ void Title::leaveFor(const char* sceneName, const char* effect, nlohmann::json p
     if (plat::Engine* e = plat::engine()) e->transitions().cancelAll();
     transitionOut();
     storyboard->gotoScene(sceneName, SceneOptions{.effect = effect, .time = LEAVE_MS, .params = std::move(params)});
+}
+
+void Title::leaveForBoards() {
+    plat::Engine* e = plat::engine();
+    if (!e || !e->lateAssets().waiting()) {
+        leaveFor("scene.Select", "fadeOver");
+        return;
+    }
+    if (boardWait_) return;
+    trace("the board list waits for its files");
+    e->lateAssets().request();
+    if (GUI && playButton_ && playButton_->group()) {
+        const ScreenArea s = measuredScreenArea();
+        if (plat::Group* parent = playButton_->group()->parent())
+            waitingText_ = GUI->newShadowText(*parent, s.centerX, PLAY_Y_FRACTION * s.height + WAITING_BELOW_PLAY,
+                                              WAITING_TEXT, GameUI::uiFontName, WAITING_SIZE, plat::TextAlign::Center,
+                                              {1, 1, 1, 0.8f}, {0.2f, 0.2f, 0.2f, 0.5f});
+    }
+    boardWait_ = e->lateAssets().whenIn([this] {
+        boardWait_ = 0;
+        if (waitingText_) waitingText_->destroy();
+        waitingText_.reset();
+        leaveFor("scene.Select", "fadeOver");
+    });
+}
+
+void Title::cancelBoardWait() {
+    if (plat::Engine* e = plat::engine(); e && boardWait_) e->lateAssets().cancel(boardWait_);
+    boardWait_ = 0;
+    if (waitingText_) waitingText_->destroy();
+    waitingText_.reset();
 }
 
 void Title::willEnterScene(const SceneEvent&) {
@@ -152,10 +181,17 @@ void Title::placeForEntrance() {
 void Title::enterScene(const SceneEvent&) {
     trace("enterScene()");
     if (storyboard) storyboard->removeAll();
+    // Once the title is drawn the files that wait for it may come (two
+    // frames on, so nothing competes with its first frames).
+    if (plat::Engine* e = plat::engine())
+        e->timers().performWithDelay(2 * plat::kFrameMs, [] {
+            if (plat::Engine* now = plat::engine()) now->lateAssets().request();
+        });
 }
 
 void Title::exitScene(const SceneEvent&) {
     trace("exitScene()");
+    cancelBoardWait();
     transitionOut();
     backKey_.hide();
     stopFrames();
@@ -165,6 +201,7 @@ void Title::exitScene(const SceneEvent&) {
 
 void Title::destroyScene(const SceneEvent&) {
     trace("destroyScene()");
+    cancelBoardWait();
     backKey_.destroy();
     if (plat::DisplayObject* b = bkgndImage_.get()) b->removeSelf();
     bkgndImage_.reset();

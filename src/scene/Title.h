@@ -25,6 +25,10 @@ public:
     static constexpr const char* CONTINUE_TEXT = "CONTINUE";
     static constexpr double CONTINUE_BELOW_PLAY = 120;  // below the play button's centre
     static constexpr double CONTINUE_SIZE = 36;
+    // Shown under the play button while a press waits for the board list's files.
+    static constexpr const char* WAITING_TEXT = "Loading…";
+    static constexpr double WAITING_BELOW_PLAY = 75;
+    static constexpr double WAITING_SIZE = 24;
 
     // What the title shows over itself while it is entered: start-up hands
     // in the review prompt. Started in the title's view as the title is
@@ -65,6 +69,9 @@ private:
     // The two ways out: every animation stops, the title folds away, then
     // the next scene is asked for.
     void leaveFor(const char* sceneName, const char* effect, nlohmann::json params = nlohmann::json::object());
+    // To the board list, once its files are in (the browser sends them after the title).
+    void leaveForBoards();
+    void cancelBoardWait();
 
     int frameCount_ = 0;
     plat::Ref<plat::DisplayObject> bkgndImage_;
@@ -73,8 +80,10 @@ private:
     std::unique_ptr<PlayButton> playButton_;
     plat::Ref<Button> configButton_;
     std::unique_ptr<ShadowText> continueText_;
+    std::unique_ptr<ShadowText> waitingText_;
     plat::Ref<Button> continueButton_;
     plat::ListenerId frameListener_ = 0;
+    int boardWait_ = 0;  // the late-asset listener of a play press that waits
     plat::TransitionId outTransition_ = 0;  // the latest fold of transitionOut
     double outXScale_ = 1;                  // where that fold is heading
     BackKeyWidget backKey_;

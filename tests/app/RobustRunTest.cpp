@@ -94,18 +94,14 @@ TEST_F(RobustRunTest, OptionalAssetsDamagedGiveALineAndTheGameGoesOn) {
     const fs::path assets = copyAssets();
     const fs::path song = assets / "media" / "zadudivo_title_44k_48kbps_mono.mp3";
     fs::resize_file(song, fs::file_size(song) / 20);  // cut short
-    // A WAV header that announces no samples at all.
-    const unsigned char emptyWav[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                        16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0,
-                                        2, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
-    std::ofstream(assets / "media" / "menuclick_44k_16b_mono.wav", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(emptyWav), sizeof emptyWav);
+    // An effect that holds no audio at all.
+    std::ofstream(assets / "media" / "menuclick_44k_64kbps_mono.mp3", std::ios::binary | std::ios::trunc)
+        << std::string(600, 'x');
     ASSERT_EQ(run("wait 400\n", "VELLORA_ASSETS='" + assets.string() + "'"), 0) << output();
     const std::string out = output();
     EXPECT_NE(out.find("TTL enterScene()"), std::string::npos) << out;
     EXPECT_EQ(count(out, "zadudivo_title_44k_48kbps_mono.mp3 ends early (truncated"), 1) << out;
-    EXPECT_NE(out.find("menuclick"), std::string::npos) << out;
-    EXPECT_NE(out.find("no samples"), std::string::npos) << out;
+    EXPECT_NE(out.find("cannot load sound 'media/menuclick_44k_64kbps_mono.mp3'"), std::string::npos) << out;
 }
 
 // suspend and resume reach the game as a phone sends them: each once, a

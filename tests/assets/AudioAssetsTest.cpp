@@ -1,17 +1,20 @@
 // Every song and sound the audio manager loads must exist under its exact
-// name, in the format the mixer expects. The files are read by hand here so
-// the test trusts no decoder: RIFF chunks for the effects, MPEG frame headers
-// and the LAME tag for the songs.
+// name, in the format the mixer expects. The MPEG frame headers and the LAME
+// tag are read by hand here, so the format checks trust no decoder; the
+// effects are then decoded by the mixer, as the game plays them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/audio/Mixer.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ const std::string kMediaDir = std::string(VELLORA_ASSET_DIR) + "/media/";
 struct AudioFile {
     const char* id;
     const char* file;
+    int samples = 0;  // effects: the length synthesised, to the sample
 };
 
 const AudioFile kSongs[] = {
@@ -29,14 +33,14 @@ const AudioFile kSongs[] = {
 };
 
 const AudioFile kSounds[] = {
-    {"click", "menuclick_44k_16b_mono.wav"},
-    {"applause", "applause_44k_16b_mono.wav"},
-    {"tahdah", "tahdah_44k_16b_mono.wav"},
-    {"camera", "camera_44k_16b_mono.wav"},
-    {"jump", "jump_44k_16b_mono.wav"},
-    {"badmove", "badmove_44k_16b_mono.wav"},
-    {"question", "question_44k_16b_mono.wav"},
-    {"victory", "victory_44k_16b_mono.wav"},
+    {"click", "menuclick_44k_64kbps_mono.mp3", 4410},     // 0.10 s
+    {"applause", "applause_44k_64kbps_mono.mp3", 147402}, // 3.34 s
+    {"tahdah", "tahdah_44k_64kbps_mono.mp3", 76602},      // 1.74 s
+    {"camera", "camera_44k_64kbps_mono.mp3", 9719},       // 0.22 s
+    {"jump", "jump_44k_64kbps_mono.mp3", 10721},          // 0.24 s
+    {"badmove", "badmove_44k_64kbps_mono.mp3", 19883},    // 0.45 s
+    {"question", "question_44k_64kbps_mono.mp3", 27674},  // 0.63 s
+    {"victory", "victory_44k_64kbps_mono.mp3", 126225},   // 2.86 s
 };
 
 using Bytes = std::vector<std::uint8_t>;
@@ -48,12 +52,6 @@ bool readAll(const std::string& path, Bytes& out) {
     return true;
 }
 
-std::uint32_t le32(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-std::uint16_t le16(const Bytes& b, std::size_t at) {
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
-}
 std::uint32_t be32(const Bytes& b, std::size_t at) {
     return (std::uint32_t(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
 }
@@ -61,91 +59,6 @@ bool tagAt(const Bytes& b, std::size_t at, const char* tag) {
     for (std::size_t i = 0; tag[i]; ++i)
         if (at + i >= b.size() || b[at + i] != std::uint8_t(tag[i])) return false;
     return true;
-}
-
-// ------------------------------------------------------------------ WAV
-
-struct Wav {
-    std::uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
-    std::uint32_t rate = 0, byteRate = 0;
-    std::vector<std::int16_t> samples;
-};
-
-// Walks the RIFF chunks; fails on anything a strict reader would refuse.
-::testing::AssertionResult parseWav(const Bytes& b, Wav& wav) {
-    if (b.size() < 12 || !tagAt(b, 0, "RIFF") || !tagAt(b, 8, "WAVE"))
-        return ::testing::AssertionFailure() << "not a RIFF/WAVE file";
-    if (le32(b, 4) + 8 != b.size())
-        return ::testing::AssertionFailure() << "RIFF size " << le32(b, 4) + 8
-                                             << " but file has " << b.size() << " bytes";
-    bool haveFmt = false, haveData = false;
-    std::size_t at = 12;
-    while (at + 8 <= b.size()) {
-        std::uint32_t size = le32(b, at + 4);
-        std::size_t body = at + 8;
-        if (body + size > b.size())
-            return ::testing::AssertionFailure() << "chunk runs past the end";
-        if (tagAt(b, at, "fmt ")) {
-            if (size < 16) return ::testing::AssertionFailure() << "short fmt chunk";
-            wav.format = le16(b, body);
-            wav.channels = le16(b, body + 2);
-            wav.rate = le32(b, body + 4);
-            wav.byteRate = le32(b, body + 8);
-            wav.blockAlign = le16(b, body + 12);
-            wav.bits = le16(b, body + 14);
-            haveFmt = true;
-        } else if (tagAt(b, at, "data")) {
-            if (!haveFmt) return ::testing::AssertionFailure() << "data before fmt";
-            wav.samples.resize(size / 2);
-            for (std::size_t i = 0; i < wav.samples.size(); ++i)
-                wav.samples[i] = std::int16_t(le16(b, body + 2 * i));
-            haveData = true;
-        }
-        at = body + size + (size & 1);
-    }
-    if (!haveFmt || !haveData) return ::testing::AssertionFailure() << "missing fmt or data";
-    return ::testing::AssertionSuccess();
-}
-
-TEST(AudioAssets, SoundsAre44kHz16BitMonoPcm) {
-    for (const auto& s : kSounds) {
-        SCOPED_TRACE(std::string(s.id) + ": " + s.file);
-        Bytes bytes;
-        ASSERT_TRUE(readAll(kMediaDir + s.file, bytes)) << "missing file";
-        Wav wav;
-        ASSERT_TRUE(parseWav(bytes, wav));
-        EXPECT_EQ(wav.format, 1) << "not integer PCM";
-        EXPECT_EQ(wav.channels, 1);
-        EXPECT_EQ(wav.rate, 44100u);
-        EXPECT_EQ(wav.bits, 16);
-        EXPECT_EQ(wav.blockAlign, 2);
-        EXPECT_EQ(wav.byteRate, 88200u);
-        // Long enough to hear, short enough to stay an effect.
-        EXPECT_GE(wav.samples.size(), 44100u / 50);
-        EXPECT_LE(wav.samples.size(), 44100u * 6);
-    }
-}
-
-// A player hears what a header cannot show: clipping, and a click when an
-// effect starts or stops on a non-zero sample.
-TEST(AudioAssets, SoundsHaveHeadroomAndQuietEnds) {
-    const int kMinusOneDbfs = 29204;  // 32767 * 10^(-1/20)
-    const int kEdge = 328;            // 1% of full scale
-    for (const auto& s : kSounds) {
-        SCOPED_TRACE(std::string(s.id) + ": " + s.file);
-        Bytes bytes;
-        ASSERT_TRUE(readAll(kMediaDir + s.file, bytes));
-        Wav wav;
-        ASSERT_TRUE(parseWav(bytes, wav));
-        ASSERT_GT(wav.samples.size(), 200u);
-        int peak = 0;
-        for (auto v : wav.samples) peak = std::max(peak, std::abs(int(v)));
-        EXPECT_LE(peak, kMinusOneDbfs) << "peak above -1 dBFS";
-        EXPECT_GE(peak, 32767 / 10) << "far too quiet to be heard over the music";
-        EXPECT_LE(std::abs(int(wav.samples.front())), kEdge);
-        for (std::size_t i = wav.samples.size() - 88; i < wav.samples.size(); ++i)
-            ASSERT_LE(std::abs(int(wav.samples[i])), kEdge) << "no fade at sample " << i;
-    }
 }
 
 // ------------------------------------------------------------------ MP3
@@ -187,8 +100,8 @@ struct Mp3 {
 // Walks every frame. The first may be the Xing/Info tag frame that LAME
 // writes: it holds no audio and, in its LAME extension, the encoder delay and
 // padding a gapless decoder trims so the loop joins without a gap. Every
-// other frame must be MPEG-1 Layer III, 44.1 kHz, 48 kbit/s, mono.
-::testing::AssertionResult parseMp3(const Bytes& b, Mp3& mp3) {
+// other frame must be MPEG-1 Layer III, 44.1 kHz, `kbps` kbit/s, mono.
+::testing::AssertionResult parseMp3(const Bytes& b, Mp3& mp3, int kbps) {
     std::size_t at = 0;
     if (tagAt(b, 0, "ID3") && b.size() > 10)
         at = 10 + ((b[6] & 0x7F) << 21 | (b[7] & 0x7F) << 14 | (b[8] & 0x7F) << 7 | (b[9] & 0x7F));
@@ -218,7 +131,7 @@ struct Mp3 {
                 mp3.padding = ((b[p + 22] & 0x0F) << 8) | b[p + 23];
             }
         } else {
-            if (kBitrates[h.bitrateIndex] != 48)
+            if (kBitrates[h.bitrateIndex] != kbps)
                 return ::testing::AssertionFailure()
                        << kBitrates[h.bitrateIndex] << " kbit/s frame at byte " << at;
             ++mp3.audioFrames;
@@ -236,7 +149,7 @@ TEST(AudioAssets, SongsAre48kbpsMonoMp3AndLoopGaplessly) {
         Bytes bytes;
         ASSERT_TRUE(readAll(kMediaDir + s.file, bytes)) << "missing file";
         Mp3 mp3;
-        ASSERT_TRUE(parseMp3(bytes, mp3));
+        ASSERT_TRUE(parseMp3(bytes, mp3, 48));
         ASSERT_TRUE(mp3.tag) << "no Xing/Info tag frame";
         EXPECT_EQ(mp3.taggedFrames, std::uint32_t(mp3.audioFrames)) << "stream truncated";
         // Without the delay and padding a decoder cannot trim the encoder's
@@ -247,6 +160,59 @@ TEST(AudioAssets, SongsAre48kbpsMonoMp3AndLoopGaplessly) {
         const double seconds = (mp3.audioFrames * 1152.0 - mp3.delay - mp3.padding) / 44100.0;
         EXPECT_GE(seconds, 8.0);
         EXPECT_LE(seconds, 90.0);
+    }
+}
+
+// Effects are MP3 at 64 kbit/s with the LAME tag, so a gapless decoder
+// gives back exactly the samples synthesised: the tag's length is the
+// effect's length.
+TEST(AudioAssets, SoundsAre64kbpsMonoMp3OfTheirExactLength) {
+    for (const auto& s : kSounds) {
+        SCOPED_TRACE(std::string(s.id) + ": " + s.file);
+        Bytes bytes;
+        ASSERT_TRUE(readAll(kMediaDir + s.file, bytes)) << "missing file";
+        Mp3 mp3;
+        ASSERT_TRUE(parseMp3(bytes, mp3, 64));
+        ASSERT_TRUE(mp3.tag) << "no Xing/Info tag frame";
+        EXPECT_EQ(mp3.taggedFrames, std::uint32_t(mp3.audioFrames)) << "stream truncated";
+        ASSERT_GT(mp3.delay, 0) << "no LAME delay/padding";
+        EXPECT_EQ(mp3.audioFrames * 1152 - mp3.delay - mp3.padding, s.samples);
+        // Stored compressed: at most a tenth of the 16-bit PCM it decodes to.
+        EXPECT_LE(bytes.size(), std::size_t(s.samples) * 2 / 10 + 1200);
+    }
+}
+
+// Decoded by the mixer as the game plays them: each lasts exactly its
+// length (the channel is busy on its last sample and free after it), and a
+// player hears no clipping and no click where it stops.
+TEST(AudioAssets, SoundsDecodeToTheirLengthWithHeadroomAndQuietEnds) {
+    const float kMinusOneDbfs = 0.891f;
+    const float kEdge = 0.01f;   // 1% of full scale at the end
+    const float kStart = 0.03f;  // the codec spreads an attack a little before it
+    auto mixer = plat::createMixer(false, VELLORA_ASSET_DIR);
+    for (const auto& s : kSounds) {
+        SCOPED_TRACE(std::string(s.id) + ": " + s.file);
+        auto clip = mixer->loadSound(std::string("media/") + s.file);
+        ASSERT_NE(clip, nullptr);
+        plat::PlayOptions once;
+        once.channel = 5;
+        ASSERT_EQ(mixer->play(clip, once), 5);
+        std::vector<float> out(std::size_t(s.samples) - 1);
+        mixer->render(out.data(), int(out.size()));
+        EXPECT_TRUE(mixer->isChannelActive(5)) << "ended before its last sample";
+        float last = 0, after = 1;
+        mixer->render(&last, 1);
+        mixer->render(&after, 1);
+        EXPECT_FALSE(mixer->isChannelActive(5)) << "still playing after its length";
+        EXPECT_EQ(after, 0.0f);
+        out.push_back(last);
+        float peak = 0;
+        for (float v : out) peak = std::max(peak, std::fabs(v));
+        EXPECT_LE(peak, kMinusOneDbfs) << "peak above -1 dBFS";
+        EXPECT_GE(peak, 0.1f) << "far too quiet to be heard over the music";
+        EXPECT_LE(std::fabs(out.front()), kStart);
+        for (std::size_t i = out.size() - 88; i < out.size(); ++i)
+            ASSERT_LE(std::fabs(out[i]), kEdge) << "no fade at sample " << i;
     }
 }
 

@@ -67,8 +67,7 @@ protected:
         fs::copy_file(fixtures / "sine441_2s_mono.mp3", dir_ / "media/zadudivo_awards_44k_48kbps_mono.mp3");
         fs::copy_file(fixtures / "sine300_1s_22k_stereo.mp3", dir_ / "media/zadudivo_ingame_44k_48kbps_mono.mp3");
         for (const char* name : kSoundFiles)
-            audiotest::writeWav(dir_ / "media" / (std::string(name) + "_44k_16b_mono.wav"), 2 * 44100, 44100, 1,
-                                [](int, int) { return 0.05; });
+            fs::copy_file(fixtures / "sine441_2s_mono.mp3", dir_ / "media" / (std::string(name) + "_44k_64kbps_mono.mp3"));
         mixer = plat::createMixer(false, dir_.string());
         aud = std::make_unique<AudioManager>(
             *mixer, timers, [this] { return std::optional<AudioSettings>(settings); },
@@ -274,4 +273,91 @@ TEST_F(AudioManagerTest, WithEveryEffectChannelBusyTheOldestEffectIsCutShort) {
     EXPECT_EQ(aud->playSound("click"), 6);
     for (int ch = 4; ch <= 32; ++ch) EXPECT_TRUE(aud->isPlaying(ch)) << ch;
     EXPECT_FALSE(paused("title"));
+}
+
+// The browser sends the songs after the title: while they are on their way
+// the songs wait, and each starts as it lands.
+class AudioManagerLateSongsTest : public AudioManagerTest {
+protected:
+    void SetUp() override {
+        AudioManagerTest::SetUp();
+        fs::create_directories(dir_ / "later");
+        for (const char* f : kSongs) fs::rename(dir_ / f, dir_ / "later" / fs::path(f).filename());
+        late.expect([] {});
+        aud->setLateAssets(&late);
+    }
+    void land() {
+        for (const char* f : kSongs) fs::rename(dir_ / "later" / fs::path(f).filename(), dir_ / f);
+        late.arrived();
+        late.dispatch();
+    }
+    static constexpr const char* kSongs[] = {"media/zadudivo_title_44k_48kbps_mono.mp3",
+                                             "media/zadudivo_ingame_44k_48kbps_mono.mp3",
+                                             "media/zadudivo_awards_44k_48kbps_mono.mp3"};
+    plat::LateAssets late;
+};
+
+TEST_F(AudioManagerLateSongsTest, TheTitleSongFadesInFromSilenceWhenItLands) {
+    ::testing::internal::CaptureStderr();
+    aud->startUp();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "") << "a song on its way is not an error";
+    EXPECT_EQ(aud->activeSongId(), "title");
+    EXPECT_TRUE(silent(advance(300)));
+    EXPECT_TRUE(aud->playSound("click").has_value()) << "effects that are there play meanwhile";
+    advance(2100);  // the click's two seconds
+    land();
+    const auto s = advance(900);
+    const double full = rms(s, 600, 900);
+    EXPECT_NEAR(full, 0.5 * fullRms(kTitleFile, 600, 900), 0.03 * full) << "at the music volume";
+    EXPECT_LT(rms(s, 0, 40), 0.1 * full) << "fades in from silence";
+    EXPECT_NEAR(rms(s, 230, 270) / full, 0.5, 0.05);
+    EXPECT_TRUE(paused("gameover") && paused("ingame"));
+    EXPECT_EQ(mixer->clipOn(channel("title")), kTitleFile);
+}
+
+// The song wanted when the files land is the one that starts: a change of
+// song before, music switched off, or the app in the background.
+TEST_F(AudioManagerLateSongsTest, TheSongThatShouldPlayIsTheOneThatStarts) {
+    aud->startUp();
+    aud->playSong("ingame");
+    advance(1000);
+    land();
+    advance(900);
+    EXPECT_FALSE(paused("ingame"));
+    EXPECT_TRUE(paused("title") && paused("gameover"));
+    EXPECT_EQ(mixer->clipOn(channel("ingame")), kIngameFile);
+}
+
+TEST_F(AudioManagerLateSongsTest, NothingStartsWhileSuspendedOrWithTheMusicOff) {
+    aud->startUp();
+    aud->pauseAll();
+    land();
+    EXPECT_TRUE(silent(advance(600))) << "suspended: silent until resumed";
+    aud->resume();
+    EXPECT_FALSE(silent(advance(600)));
+
+    settings.wantMusic = false;
+    TearDown();
+    SetUp();
+    settings.wantMusic = false;
+    aud->startUp();
+    land();
+    EXPECT_TRUE(silent(advance(600))) << "music off";
+}
+
+// Effects that come later are decoded one a frame once they land, so no
+// frame waits for all of them.
+TEST_F(AudioManagerLateSongsTest, LateSoundsAreDecodedOneAFrame) {
+    for (const char* name : {"jump", "badmove"})
+        fs::rename(dir_ / "media" / (std::string(name) + "_44k_64kbps_mono.mp3"), dir_ / "later" / name);
+    aud->startUp();
+    EXPECT_FALSE(aud->playSound("jump").has_value());
+    for (const char* name : {"jump", "badmove"})
+        fs::rename(dir_ / "later" / name, dir_ / "media" / (std::string(name) + "_44k_64kbps_mono.mp3"));
+    land();
+    EXPECT_TRUE(aud->playSound("jump").has_value()) << "the first at once";
+    EXPECT_FALSE(aud->playSound("badmove").has_value()) << "the next on the next frame";
+    advance(kFrameMs);
+    EXPECT_TRUE(aud->playSound("badmove").has_value());
 }

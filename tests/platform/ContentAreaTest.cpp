@@ -55,3 +55,25 @@ TEST(ContentArea, DegenerateSizesStayFinite) {
     m = measureContent(100, 100, {200, 200, 0, 0});
     EXPECT_DOUBLE_EQ(m.safeHeight, 0);
 }
+
+// A phone page may open sideways: its content keeps the upright shape (480
+// wide, as tall as the long side allows) and is letterboxed whole, as after
+// a turn; an upright start is unchanged.
+TEST(ContentArea, UprightContentForASidewaysStart) {
+    const struct {
+        int pw, ph;
+        double contentH;
+    } cases[] = {{844, 390, 1038}, {568, 320, 852}, {1688, 780, 1038}, {390, 844, 1038}, {540, 960, 853}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pw) + "x" + std::to_string(c.ph));
+        ContentSize size = uprightContentSizeFor(c.pw, c.ph);
+        EXPECT_DOUBLE_EQ(size.width, 480);
+        EXPECT_DOUBLE_EQ(size.height, c.contentH);
+        ContentMetrics m = measureContent(c.pw, c.ph, size, {});
+        EXPECT_NEAR(m.viewableContentWidth, 480, 1e-9);
+        EXPECT_NEAR(m.viewableContentHeight, c.contentH, 1e-9);
+        EXPECT_LE(480 / m.xScale, c.pw + 1e-9);
+        EXPECT_LE(c.contentH / m.yScale, c.ph + 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(uprightContentSizeFor(0, 0).height, contentSizeFor(0, 0).height);
+}

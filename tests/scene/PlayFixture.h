@@ -145,7 +145,7 @@ protected:
     GameOver* gameOver() const { return dynamic_cast<GameOver*>(storyboard->getScene(GameOver::NAME)); }
 
     // The sound effects the mixer plays now, each by its short name
-    // ("media/victory_44k_16b_mono.wav" is "victory"); channels 1 to 3 hold
+    // ("media/victory_44k_64kbps_mono.mp3" is "victory"); channels 1 to 3 hold
     // the songs.
     std::vector<std::string> effectsPlaying() const {
         std::vector<std::string> out;

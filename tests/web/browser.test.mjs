@@ -4,27 +4,20 @@
 // built site folder, build/web/site by default; VELLORA_CHROMIUM the browser)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { existsSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { existsSync, writeFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { root, SITE, HOURGLASS, SOLUTION, layoutFor, toPage as toPageOf, sleep } from './support.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const { chromium } = await import(join(root, 'web/node_modules/playwright-core/index.mjs'));
 const { startServer } = await import(join(root, 'web/serve.mjs'));
 
-const SITE = resolve(process.env.VELLORA_SITE || join(root, 'build/web/site'));
 const BROWSER = process.env.VELLORA_CHROMIUM || '/usr/bin/chromium';
 const SHOTS = process.env.VELLORA_WEB_SHOTS || '';
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 const TABLET = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 
-// The default board, "EXTENDED HOURGLASS 10": its jumps (from, over, to);
-// hole 1 starts empty. The winning line is the native tests' fixture.
-const HOURGLASS = {
-  moves: [[1, 3, 6], [2, 3, 4], [2, 5, 8], [3, 5, 7], [3, 6, 9], [4, 3, 2], [4, 6, 8], [5, 8, 10],
-    [6, 3, 1], [7, 5, 3], [7, 8, 9], [8, 5, 2], [8, 6, 4], [9, 6, 3], [9, 8, 7], [10, 8, 5]],
-};
-const SOLUTION = JSON.parse(readFileSync(join(root, 'tests/fixtures/hourglass.json'), 'utf8')).lines.onePeg;
 
 let server, browser, base;
 
@@ -43,7 +36,7 @@ after(async () => {
 });
 
 // A page of the game with its console kept: trace lines, errors, timings.
-async function openGame(device, context) {
+async function openGame(device, context, url = base) {
   const ctx = context || (await browser.newContext(device));
   const page = await ctx.newPage();
   const game = { ctx, page, device, lines: [], errors: [], opened: Date.now() };
@@ -53,7 +46,7 @@ async function openGame(device, context) {
     if (m.type() === 'error') game.errors.push(text);
   });
   page.on('pageerror', (e) => game.errors.push(`uncaught: ${e.message}`));
-  await page.goto(base);
+  await page.goto(url);
   return game;
 }
 
@@ -73,13 +66,17 @@ async function waitForLine(game, text, { from = 0, timeout = 15000 } = {}) {
 
 // Content units (480 wide, top-aligned, centred across) to CSS pixels.
 function toPage(device, cx, cy) {
-  const { width, height } = device.viewport;
-  const dpr = device.deviceScaleFactor;
-  const pw = Math.round(width * dpr), ph = Math.round(height * dpr);
-  const contentH = Math.floor((480 * ph) / pw);
-  const scale = Math.min(pw / 480, ph / contentH);
-  const offX = (pw - 480 * scale) / 2;
-  return { x: (cx * scale + offX) / dpr, y: (cy * scale) / dpr, contentH: ph / scale };
+  const layout = layoutFor({ width: device.viewport.width, height: device.viewport.height, dpr: device.deviceScaleFactor });
+  return { ...toPageOf(layout, cx, cy), contentH: layout.contentH };
+}
+
+// Polls `check` until it gives a true value, or fails with `what`.
+async function waitUntil(check, what, timeout = 5000) {
+  const end = Date.now() + timeout;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error(`not within ${timeout} ms: ${what}`);
+    await sleep(50);
+  }
 }
 
 async function tapContent(game, cx, cy) {
@@ -168,24 +165,65 @@ test('phone: title, board list, a whole game by touch, saved statistics, pause o
   const game = await openGame(PHONE);
   const { page } = game;
 
+  // Until the sound is checked, the page is read only through a raw CDP
+  // session: every playwright evaluate counts as a user gesture in Chromium,
+  // and would unlock the sound without any tap.
+  const cdp = await game.ctx.newCDPSession(page);
+  const read = async (expression) => {
+    const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const audioState = () => read("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+
   await t.test('reaches the title', async () => {
     const title = await waitForLine(game, 'TTL enterScene()');
     figures.timeToTitleMs = title.at - game.opened;
-    const facts = await page.evaluate(() => document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height);
+    const facts = await read("document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height");
     assert.equal(facts, '720x1280', 'the canvas has the device pixels');
     await page.waitForTimeout(600);
     await shot(game, 'phone-title.png');
   });
 
-  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-
-  await t.test('taps through to the board list and the default board; sound starts on the first touch', async () => {
+  await t.test('sound from touch alone: running after the first tap, and again after a suspension', async () => {
     assert.equal(await audioState(), 'suspended', 'a browser lets no sound out before a touch');
-    assert.ok(await page.evaluate(() => Module._vellora_playing_channels()) > 0, 'the title song waits in its place');
+    assert.equal(await read('navigator.userActivation.hasBeenActive'), false, 'nothing has given the page a gesture yet');
+    assert.ok(await read('Module._vellora_playing_channels()') > 0, 'the title song waits in its place');
+    // A tap on the logo, which does nothing else.
+    const logo = toPage(game.device, 240, 120);
+    await page.touchscreen.tap(logo.x, logo.y);
+    await waitUntil(async () => (await audioState()) === 'running', 'the context runs after the first tap');
+    assert.equal(await read('Module.vellora.audioPath'), 'worklet', 'the sound goes through the AudioWorklet');
+    const blocks = await read('Module.vellora.audioBlocks');
+    await waitUntil(async () => (await read('Module.vellora.audioBlocks')) > blocks + 5, 'the game fills blocks of sound');
+    // What the worklet puts out is the title song, not silence.
+    const loudest = await read(`(async () => {
+      const ctx = Module.SDL2.audioContext, probe = ctx.createAnalyser();
+      probe.fftSize = 2048;
+      Module.SDL2.audio.scriptProcessorNode.node.connect(probe);
+      const data = new Float32Array(probe.fftSize);
+      let peak = 0;
+      for (let i = 0; i < 10; i++) {
+        await new Promise((r) => setTimeout(r, 50));
+        probe.getFloatTimeDomainData(data);
+        for (const v of data) peak = Math.max(peak, Math.abs(v));
+      }
+      probe.disconnect();
+      return peak;
+    })()`);
+    assert.ok(loudest > 0.01, `the sound reaches the output (peak ${loudest})`);
+    // Suspended by the page (as a phone call would): the next tap resumes it.
+    assert.equal(await read('Module.SDL2.audioContext.suspend().then(() => Module.SDL2.audioContext.state)'), 'suspended');
+    await waitUntil(() => read('Module.vellora.audioArmed()'), 'the listeners are armed again');
+    await page.touchscreen.tap(logo.x, logo.y);
+    await waitUntil(async () => (await audioState()) === 'running', 'the context runs again after the next tap');
+    assert.equal(await read('Module.vellora.audioArmed()'), false, 'a running context leaves no listener armed');
+  });
+
+  await t.test('taps through to the board list and the default board', async () => {
     const from = game.lines.length;
     await tapContent(game, 240, 0.55 * (853 + 1 / 3));
     await waitForLine(game, 'SEL enterScene()', { from });
-    assert.equal(await audioState(), 'running');
     await page.waitForTimeout(400);
     await shot(game, 'phone-select.png');
     const into = game.lines.length;
@@ -207,6 +245,11 @@ test('phone: title, board list, a whole game by touch, saved statistics, pause o
     await shot(game, 'phone-gameover.png');
     assert.ok(before < 0.02 && over > 0.12, `white "SCORE: 1" area: ${before} before, ${over} after`);
     figures.gameOverFps = await frameRate(game, 2000);
+  });
+
+  await t.test('with a game on record the page asks the browser to keep its storage', async () => {
+    await waitForFlush(game);
+    assert.equal(await page.evaluate(() => Module.vellora.persistAsked), true);
   });
 
   await t.test('a reload right after the game keeps its statistics', async () => {
@@ -256,6 +299,10 @@ test('stored file: a damaged one gives the defaults; a reload during a save keep
   await waitForFlush(game);
   const first = JSON.parse(await readSettings(game));
   assert.equal(first.launchCount, 1);
+  assert.notEqual(await game.page.evaluate(() => Module.vellora.persistAsked), true, 'no storage asked for before a game is played');
+  // Zooming is not forbidden (the canvas's touch-action keeps taps from zooming).
+  const viewport = await game.page.evaluate(() => document.querySelector('meta[name=viewport]').content);
+  assert.doesNotMatch(viewport, /user-scalable\s*=\s*no|maximum-scale/);
 
   // Damaged: garbage in the store, then a reload.
   await game.page.evaluate(() => { Module.FS.writeFile('/data/settings.bin', '{"playCount": 7, "stats": [[['); Module.vellora.flushDocuments(); });
@@ -315,21 +362,203 @@ test('tablet 768 x 1024: reaches the title and a game', async () => {
   await game.ctx.close();
 });
 
-test('offline after the first visit', async () => {
-  const game = await openGame(PHONE);
+// Opened sideways on a phone: the upright content is laid out and shown
+// whole, letterboxed, as after a turn during play; the title's button and
+// the board list's first row are where that layout puts them.
+test('a sideways start (844 x 390, 568 x 320) shows the title and the list whole', async () => {
+  for (const [width, height, dpr, contentH] of [[844, 390, 3, 1038], [568, 320, 2, 852]]) {
+    const device = { viewport: { width, height }, deviceScaleFactor: dpr, hasTouch: true, isMobile: true };
+    const game = await openGame(device);
+    await waitForLine(game, 'TTL enterScene()');
+    const metric = (name) => {
+      const line = game.lines.find((l) => l.text.includes(`SCR.${name}`));
+      return line.text.split('\t').slice(1).map(Number);
+    };
+    assert.deepEqual(metric('PWH'), [width * dpr, height * dpr]);
+    assert.deepEqual(metric('CWH'), [480, contentH], `${width}x${height}: the upright content`);
+    assert.deepEqual(metric('VWH'), [480, contentH], `${width}x${height}: all of it on screen`);
+    const [unitsPerPixel] = metric('SXY');
+    assert.ok(contentH / unitsPerPixel <= height * dpr + 0.5 && 480 / unitsPerPixel <= width * dpr + 0.5,
+      `${width}x${height}: the content fits the screen`);
+    await game.page.waitForTimeout(600);
+    await shot(game, `sideways-${width}x${height}-title.png`);
+    let from = game.lines.length;
+    await tapContent(game, 240, 0.55 * contentH);
+    await waitForLine(game, 'SEL enterScene()', { from });
+    await game.page.waitForTimeout(400);
+    await shot(game, `sideways-${width}x${height}-select.png`);
+    from = game.lines.length;
+    await tapContent(game, 240, 272);  // the first board, below today's row
+    await waitForLine(game, 'PLA enterScene()', { from });
+    assert.deepEqual(game.errors, []);
+    await game.ctx.close();
+  }
+});
+
+// An engine without AudioWorklet: the sound goes through the page's own
+// ScriptProcessorNode and still plays.
+test('sound without AudioWorklet: the ScriptProcessorNode plays it', async () => {
+  const ctx = await browser.newContext(PHONE);
+  await ctx.addInitScript(() => { delete window.AudioWorkletNode; });
+  const game = await openGame(PHONE, ctx);
   await waitForLine(game, 'TTL enterScene()');
-  await game.page.evaluate(() => navigator.serviceWorker.ready);
-  await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null || caches.keys().then((k) => k.length > 0));
-  await game.page.evaluate(async () => {
-    const keys = await caches.keys();
-    const c = await caches.open(keys.find((k) => k.startsWith('vellora-')));
-    await c.match('vellora.wasm').then((r) => { if (!r) throw new Error('wasm not cached'); });
+  const logo = toPage(PHONE, 240, 120);
+  await game.page.touchscreen.tap(logo.x, logo.y);
+  await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+  assert.equal(await game.page.evaluate(() => Module.vellora.audioPath), 'script-processor');
+  const blocks = await game.page.evaluate(() => Module.vellora.audioBlocks);
+  await game.page.waitForFunction((b) => Module.vellora.audioBlocks > b + 5, blocks);
+  assert.deepEqual(game.errors, []);
+  await ctx.close();
+});
+
+// A store that never answers (a browser holding IndexedDB for a frozen
+// page): the game starts past the time limit, says so, and writes nothing
+// over the stored file.
+test('stored files that do not load in time: the game starts, says so, and keeps the stored file', async () => {
+  const ctx = await browser.newContext(PHONE);
+  await ctx.addInitScript(() => {
+    if (!location.search.includes('hang-store')) return;
+    Object.defineProperty(window, 'indexedDB', { configurable: true, value: { open: () => ({}) } });
   });
-  await game.ctx.setOffline(true);
-  const from = game.lines.length;
-  await game.page.reload();
+  const game = await openGame(PHONE, ctx);
+  await waitForLine(game, 'TTL enterScene()');
+  await waitForFlush(game);
+  const marker = JSON.stringify({ ...JSON.parse(await readSettings(game)), launchCount: 40 });
+  await game.page.evaluate((text) => { Module.FS.writeFile('/data/settings.bin', text); Module.vellora.flushDocuments(); }, marker);
+  await waitForFlush(game);
+
+  let from = game.lines.length;
+  const started = Date.now();
+  await game.page.goto(`${base}?hang-store`);
+  await waitForLine(game, 'TTL enterScene()', { from, timeout: 20000 });
+  const waited = Date.now() - started;
+  assert.ok(waited >= 4500, `started after the time limit (${waited} ms)`);
+  const status = await game.page.evaluate(() => { const el = document.getElementById('status'); return el.hidden ? '' : el.textContent; });
+  assert.equal(status, 'Your saved games could not be read, so this visit starts without them and keeps no progress.');
+  // The game's own saves of this visit go nowhere.
+  await game.page.evaluate(() => Module.vellora.flushDocuments());
+  assert.equal(await game.page.evaluate(() => Module.vellora.flushes), 0);
+
+  from = game.lines.length;
+  await game.page.goto(base);
   await waitForLine(game, 'TTL enterScene()', { from });
-  await game.ctx.close();
+  assert.equal(JSON.parse(await readSettings(game)).launchCount, 41, 'the stored file was kept');
+  await ctx.close();
+});
+
+// One plain sentence on the page for a failure at start (the program cannot
+// load) and for one while it runs.
+test('a failure before or after the start is one sentence on the page', async () => {
+  const cases = [
+    { name: 'no program', block: '**/vellora.wasm', text: 'The game could not start. Reload the page to try again.' },
+    { name: 'an error while running', fault: true, text: 'The game stopped after an error. Reload the page to play again.' },
+  ];
+  for (const c of cases) {
+    const ctx = await browser.newContext(PHONE);
+    if (c.block) await ctx.route(c.block, (route) => route.abort());
+    const game = await openGame(PHONE, ctx);
+    if (c.fault) {
+      await waitForLine(game, 'TTL enterScene()');
+      await game.page.evaluate(() => setTimeout(() => { throw new Error('a fault'); }, 0));
+    }
+    await game.page.waitForFunction((text) => {
+      const el = document.getElementById('status');
+      return el && !el.hidden && el.textContent === text;
+    }, c.text, { timeout: 15000 }).catch(async () => {
+      const shown = await game.page.evaluate(() => document.getElementById('status').textContent);
+      assert.fail(`${c.name}: the page says "${shown}"`);
+    });
+    await ctx.close();
+  }
+});
+
+// Sites of a build: `files` overrides some of the built site's files (the
+// rest are links to it); its service worker is written for its own files.
+function buildCopy(dir, files = {}) {
+  mkdirSync(dir, { recursive: true });
+  for (const name of readdirSync(SITE)) {
+    if (name === 'sw.js' || name in files) continue;
+    symlinkSync(join(SITE, name), join(dir, name));
+  }
+  for (const [name, text] of Object.entries(files)) writeFileSync(join(dir, name), text);
+  execFileSync('python3', [join(root, 'web/make_service_worker.py'), dir]);
+  return readFileSync(join(dir, 'sw.js'), 'utf8').match(/const BUILD = '([0-9a-f]+)'/)[1];
+}
+
+async function waitForOfflineCopy(page, build) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction((build) => caches.keys().then((keys) => keys.some((k) => k.endsWith(`:${build}`))), build);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+}
+
+test('offline: two builds under two paths keep their own copies; a new build behind max-age replaces every file', async () => {
+  const top = mkdtempSync(join(tmpdir(), 'vellora-builds-'));
+  const page1 = readFileSync(join(SITE, 'index.html'), 'utf8');
+  const buildA = buildCopy(join(top, 'games/vellora'));
+  const buildB = buildCopy(join(top, 'games/vellora-next'), { 'index.html': page1.replace('<head>', '<head>\n<!-- next -->') });
+  assert.notEqual(buildA, buildB);
+  const host = await startServer(top, { port: 0, maxAge: 3600 });
+  const origin = `http://127.0.0.1:${host.address().port}`;
+  const asked = [];
+  host.on('request', (req) => asked.push(req.url));
+  const ctx = await browser.newContext(PHONE);
+  try {
+    const game = await openGame(PHONE, ctx, `${origin}/games/vellora/`);
+    await waitForLine(game, 'TTL enterScene()');
+    await waitForOfflineCopy(game.page, buildA);
+    let from = game.lines.length;
+    await game.page.goto(`${origin}/games/vellora-next/`);
+    await waitForLine(game, 'TTL enterScene()', { from });
+    await waitForOfflineCopy(game.page, buildB);
+    // Each path's copy is whole after the other was installed.
+    for (const [build, path] of [[buildA, '/games/vellora/'], [buildB, '/games/vellora-next/']]) {
+      const whole = await game.page.evaluate(async ({ build, url }) => {
+        const name = (await caches.keys()).find((k) => k.endsWith(`:${build}`));
+        return Boolean(name && (await (await caches.open(name)).match(url)));
+      }, { build, url: `${origin}${path}vellora.wasm` });
+      assert.ok(whole, `the copy of build ${build} is kept`);
+    }
+
+    await ctx.setOffline(true);
+    for (const path of ['/games/vellora/', '/games/vellora-next/']) {
+      from = game.lines.length;
+      await game.page.goto(`${origin}${path}`);
+      await waitForLine(game, 'TTL enterScene()', { from });
+    }
+    await ctx.setOffline(false);
+
+    // A new build of the first path, while the browser holds the old files
+    // as fresh for an hour.
+    const dirA = join(top, 'games/vellora');
+    for (const name of readdirSync(dirA)) rmSync(join(dirA, name), { recursive: true });
+    const buildA2 = buildCopy(dirA, {
+      'index.html': page1.replace('<head>', '<head>\n<!-- second build -->'),
+      'vellora.js': `${readFileSync(join(SITE, 'vellora.js'), 'utf8')}\n// second build\n`,
+    });
+    const files = JSON.parse(readFileSync(join(dirA, 'sw.js'), 'utf8').match(/const FILES = (\[[^\]]*\])/)[1].replace(/'/g, '"'));
+    from = game.lines.length;
+    const since = asked.length;
+    await game.page.goto(`${origin}/games/vellora/`);
+    await waitForLine(game, 'TTL enterScene()', { from });
+    await game.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await game.page.waitForFunction(({ a2, a }) => caches.keys().then((k) => k.some((n) => n.endsWith(`:${a2}`)) && !k.some((n) => n.endsWith(`:${a}`))),
+      { a2: buildA2, a: buildA }, { timeout: 20000 });
+    const fetched = new Set(asked.slice(since).map((u) => u.replace(/^\/games\/vellora\//, '')));
+    const missed = files.map((f) => (f === './' ? '' : f)).filter((f) => !fetched.has(f));
+    assert.deepEqual(missed, [], 'every file of the new build was fetched from the server');
+    const kept = await game.page.evaluate(async (build) => {
+      const name = (await caches.keys()).find((k) => k.endsWith(`:${build}`));
+      const c = await caches.open(name);
+      return [await (await c.match('index.html')).text(), await (await c.match('vellora.js')).text()];
+    }, buildA2);
+    assert.ok(kept[0].includes('<!-- second build -->') && kept[1].includes('// second build'), 'the new files are kept');
+    assert.ok((await game.page.evaluate(() => caches.keys())).some((k) => k.endsWith(`:${buildB}`)), 'the other path keeps its copy');
+  } finally {
+    await ctx.close();
+    host.close();
+    rmSync(top, { recursive: true, force: true });
+  }
 });
 
 // A page opened at an address that names a game: a fresh context with an

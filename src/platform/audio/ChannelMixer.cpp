@@ -58,10 +58,15 @@ std::string ChannelMixer::locate(const std::string& file, std::string& error) co
     return path;
 }
 
+bool ChannelMixer::hasFile(const std::string& file) const {
+    std::string error;
+    return !locate(file, error).empty();
+}
+
 AudioHandle ChannelMixer::loadSound(const std::string& file) {
     std::string error;
     const std::string path = locate(file, error);
-    auto clip = path.empty() ? nullptr : SoundClip::loadWav(file, path, error);
+    auto clip = path.empty() ? nullptr : SoundClip::load(file, path, error);
     if (!clip) std::cerr << "audio: cannot load sound '" << file << "': " << error << "\n";
     return clip;
 }

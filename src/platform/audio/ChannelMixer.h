@@ -40,6 +40,7 @@ public:
     bool isChannelPlaying(int channel) const override;
     bool isChannelPaused(int channel) const override;
     std::string clipOn(int channel) const override;
+    bool hasFile(const std::string& file) const override;
 
     void render(float* out, int frames) override;
     void dispatchCompletions() override;

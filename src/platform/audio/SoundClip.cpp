@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "platform/Audio.h"
+#include "platform/audio/StreamDecoder.h"
 
 namespace plat::audio {
 
@@ -85,6 +87,40 @@ std::shared_ptr<SoundClip> SoundClip::loadWav(const std::string& name, const std
     const bool ok = convertToMono(spec, data, bytes, samples, error);
     SDL_FreeWAV(data);
     if (!ok) return nullptr;
+    return std::make_shared<SoundClip>(name, std::move(samples));
+}
+
+std::shared_ptr<SoundClip> SoundClip::load(const std::string& name, const std::string& path, std::string& error) {
+    char magic[4] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return nullptr;
+    }
+    in.read(magic, sizeof magic);
+    const bool riff = in.gcount() == 4 && std::memcmp(magic, "RIFF", 4) == 0;
+    return riff ? loadWav(name, path, error) : loadMp3(name, path, error);
+}
+
+std::shared_ptr<SoundClip> SoundClip::loadMp3(const std::string& name, const std::string& path,
+                                              std::string& error) {
+    std::unique_ptr<StreamDecoder> decoder = StreamDecoder::open(path, error);
+    if (!decoder) return nullptr;
+    // Decoded whole here, once: playing it later costs a copy, not a decode.
+    constexpr int kBlock = 4096;
+    std::vector<float> samples;
+    for (;;) {
+        const size_t at = samples.size();
+        samples.resize(at + kBlock);
+        const int got = decoder->read(samples.data() + at, kBlock);
+        samples.resize(at + static_cast<size_t>(std::max(got, 0)));
+        if (got < kBlock) break;
+    }
+    if (samples.empty()) {
+        error = "no samples";
+        return nullptr;
+    }
+    samples.shrink_to_fit();
     return std::make_shared<SoundClip>(name, std::move(samples));
 }
 

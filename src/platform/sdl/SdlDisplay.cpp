@@ -41,7 +41,8 @@ std::unique_ptr<Display> createSdlDisplay(const EngineOptions& options, const st
 SdlDisplay::SdlDisplay(const EngineOptions& options, const std::string& assetDir)
     : assetDir_(!assetDir.empty() ? assetDir : !options.assetDir.empty() ? options.assetDir : "."),
       insets_(options.safeArea),
-      content_(contentSizeFor(options.pixelWidth, options.pixelHeight)),
+      content_(options.uprightContent ? uprightContentSizeFor(options.pixelWidth, options.pixelHeight)
+                                      : contentSizeFor(options.pixelWidth, options.pixelHeight)),
       registry_(std::make_shared<TextureRegistry>()) {
     metrics_ = measureContent(options.pixelWidth, options.pixelHeight, content_, insets_);
     placement_ = placeContent(metrics_);
@@ -209,6 +210,14 @@ void SdlDisplay::resize(int pixelWidth, int pixelHeight) {
     placement_ = placeContent(metrics_);
     rasterizer_->setScale(placement_.scale);  // texts re-rasterise at their next draw
     if (sizeChanged) makeFrameTarget();
+}
+
+void SdlDisplay::setSafeInsets(const Insets& insets) {
+    if (insets.top == insets_.top && insets.bottom == insets_.bottom && insets.left == insets_.left &&
+        insets.right == insets_.right)
+        return;
+    insets_ = insets;
+    resize(metrics_.pixelWidth, metrics_.pixelHeight);
 }
 
 void SdlDisplay::pixelToContent(double px, double py, double& cx, double& cy) const {

@@ -62,6 +62,9 @@ public:
 
     void pixelToContent(double px, double py, double& cx, double& cy) const override;
     void resize(int pixelWidth, int pixelHeight) override;
+    // New safe-area insets in pixels (a turn, a toolbar shown); the content
+    // area is measured again on the same screen.
+    void setSafeInsets(const Insets& insets);
 
     int liveObjects() const override { return DisplayObject::liveCount(); }
     double textureMemoryBytes() const override { return registry_->bytesInUse(); }

@@ -100,6 +100,11 @@ bool DesktopNative::openURL(const std::string& url) {
         std::fprintf(stderr, "[native] openURL %s\n", url.c_str());
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // A new tab that cannot reach back into the game's page.
+    js_open_url(url.c_str());
+    return true;
+#endif
     if (SDL_OpenURL(url.c_str()) != 0) {
         std::fprintf(stderr, "[native] cannot open %s: %s\n", url.c_str(), SDL_GetError());
         return false;

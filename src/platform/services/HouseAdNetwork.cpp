@@ -68,6 +68,8 @@ void HouseAdNetwork::loadInterstitial(const InterstitialRequest&) {
     if (!started_ || layer_) return;
     if (!loaded_) {
         banner_.clear();
+        // The browser build's banners arrive after start-up: looked for again.
+        if (banners_.empty()) findBanners();
         if (!banners_.empty())
             banner_ = banners_[static_cast<size_t>(random_.integer(0, static_cast<long long>(banners_.size()) - 1))];
         loaded_ = true;

@@ -9,6 +9,7 @@ void js_start_fetch(int id, const char* url, int timeoutMs);
 char* js_browser_fact(int kind);  // malloc'ed; the caller frees it
 double js_heap_bytes();
 void js_flush_documents();
+void js_open_url(const char* url);  // a new tab, opened with noopener
 // navigator.share with the text and link (1), else the clipboard (2); 0 when
 // neither is there.
 int js_share_text(const char* text, const char* url);

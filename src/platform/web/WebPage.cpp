@@ -23,13 +23,18 @@ void pushBackKey() {
     }
 }
 
+Insets pageInsets() { return Insets{js_safe_inset_px(0), js_safe_inset_px(1), js_safe_inset_px(2), js_safe_inset_px(3)}; }
+
 }  // namespace
 
 void readPageMetrics(EngineOptions& options) {
     options.headless = false;
     options.pixelWidth = js_page_width_px();
     options.pixelHeight = js_page_height_px();
-    options.safeArea = Insets{js_safe_inset_px(0), js_safe_inset_px(1), js_safe_inset_px(2), js_safe_inset_px(3)};
+    options.safeArea = pageInsets();
+    // A phone may be held sideways when the page opens: the game lays out
+    // for the upright phone and letterboxes it, as after a turn.
+    options.uprightContent = true;
 }
 
 WebPage::WebPage(SdlDisplay& display, EventHub& events) : display_(display), events_(events) {
@@ -52,7 +57,10 @@ void WebPage::onVisibility(bool hidden) {
 void WebPage::onBack() { pushBackKey(); }
 
 void WebPage::onResize() {
-    // The window event that follows re-measures the display, as on the desktop.
+    // The safe area changes with a turn or a home-screen app's bars: read it
+    // again first; the window event that follows re-measures the display, as
+    // on the desktop.
+    display_.setSafeInsets(pageInsets());
     if (SDL_Window* w = display_.window()) SDL_SetWindowSize(w, js_page_width_px(), js_page_height_px());
 }
 

@@ -15,10 +15,10 @@ TEST(GameMediaTest, EverySongAndSoundLoadsAndSounds) {
     auto mixer = plat::createMixer(false, VELLORA_ASSET_DIR);
     const char* songs[] = {"media/zadudivo_awards_44k_48kbps_mono.mp3", "media/zadudivo_ingame_44k_48kbps_mono.mp3",
                            "media/zadudivo_title_44k_48kbps_mono.mp3"};
-    const char* sounds[] = {"media/menuclick_44k_16b_mono.wav", "media/applause_44k_16b_mono.wav",
-                            "media/tahdah_44k_16b_mono.wav",    "media/camera_44k_16b_mono.wav",
-                            "media/jump_44k_16b_mono.wav",      "media/badmove_44k_16b_mono.wav",
-                            "media/question_44k_16b_mono.wav",  "media/victory_44k_16b_mono.wav"};
+    const char* sounds[] = {"media/menuclick_44k_64kbps_mono.mp3", "media/applause_44k_64kbps_mono.mp3",
+                            "media/tahdah_44k_64kbps_mono.mp3",    "media/camera_44k_64kbps_mono.mp3",
+                            "media/jump_44k_64kbps_mono.mp3",      "media/badmove_44k_64kbps_mono.mp3",
+                            "media/question_44k_64kbps_mono.mp3",  "media/victory_44k_64kbps_mono.mp3"};
     auto loudest = [&](const plat::AudioHandle& clip) {
         mixer->stop(0);
         mixer->play(clip, audiotest::opts(1));

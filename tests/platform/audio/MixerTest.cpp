@@ -289,6 +289,24 @@ TEST_F(MixerTest, SoundsInOtherFormatsBecomeMono44100) {
     EXPECT_EQ(out[4500], 0.0f);
 }
 
+// An MP3 effect is decoded whole when it loads: 22050 Hz stereo comes out
+// mono at 44100 Hz, one second long, a 300 Hz tone at about 0.4.
+TEST_F(MixerTest, Mp3SoundsAreDecodedWholeToMono44100) {
+    auto clip = mixer->loadSound(audiotest::fixtureDir() + "/sine300_1s_22k_stereo.mp3");
+    ASSERT_NE(clip, nullptr);
+    const int ch = mixer->play(clip);
+    ASSERT_NE(ch, 0);
+    const auto out = render(*mixer, 46000);
+    float peak = 0;
+    for (int i = 4410; i < 39690; ++i) peak = std::max(peak, std::fabs(out[i]));
+    EXPECT_NEAR(peak, 0.4f, 0.05f);
+    EXPECT_EQ(out[45500], 0.0f) << "longer than its one second";
+    EXPECT_FALSE(mixer->isChannelActive(ch));
+    int crossings = 0;  // 300 Hz: 600 sign changes a second
+    for (int i = 4411; i < 26460; ++i) crossings += (out[i - 1] < 0) != (out[i] < 0);
+    EXPECT_NEAR(crossings, 300, 6);
+}
+
 TEST_F(MixerTest, MissingOrBrokenFilesAreNamed) {
     std::ofstream(dir_ / "junk.wav") << "this is not a sound";
     std::ofstream(dir_ / "junk.mp3") << "this is not a song";

@@ -90,3 +90,30 @@ TEST_F(WindowResizeTest, ContentAreaStaysWholeAndTouchesFollowTheSameTransform) 
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_NEAR(touches[1].second, 800, 1e-9);
 }
+
+// A phone page opened sideways: the upright content is laid out and shown
+// whole with bars, as after a turn; new insets (a turn, a toolbar) move the
+// safe area on the same screen.
+TEST_F(WindowResizeTest, SidewaysStartKeepsTheUprightContentAndInsetsFollow) {
+    startEngine({.pixelWidth = 844, .pixelHeight = 390, .uprightContent = true, .window = true});
+    ASSERT_NE(window(), nullptr);
+    const ContentMetrics& m = display().metrics();
+    EXPECT_DOUBLE_EQ(m.contentWidth, 480);
+    EXPECT_DOUBLE_EQ(m.contentHeight, 1038);
+    EXPECT_NEAR(m.viewableContentHeight, 1038, 1e-9);
+    EXPECT_NEAR(m.actualContentHeight, 1038, 1e-9);
+    EXPECT_GT(m.actualContentWidth, 480);
+    auto area = display().newRect(display().stage(), 240, 519, 480, 1038);
+    area->fill = {1, 1, 1, 1};
+    frames(1);
+    // 480 units are 180.3 pixels here, centred: x 331.8 to 512.2.
+    EXPECT_TRUE(white(334, 1) && white(510, 388) && white(422, 195));
+    EXPECT_FALSE(white(329, 195));
+    EXPECT_FALSE(white(515, 195));
+
+    auto& sdl = dynamic_cast<SdlDisplay&>(display());
+    sdl.setSafeInsets({0, 0, 60, 30});
+    EXPECT_NEAR(display().metrics().safeX, m.screenOriginX + 60 * m.xScale, 1e-9);
+    EXPECT_NEAR(display().metrics().safeWidth, m.actualContentWidth - 90 * m.xScale, 1e-9);
+    EXPECT_EQ(display().metrics().pixelWidth, 844);
+}
