@@ -16,11 +16,13 @@ const PREFIX = 'vellora:' + self.registration.scope + ':';
 const CACHE = PREFIX + BUILD;
 const FILES = %(files)s;
 
-// Fetched past the HTTP cache: a host that lets files be cached for a while
-// must not hand the new worker the old build's files.
+// Every file is checked with the host before it is kept: a host that lets
+// files be cached for a while must not hand the new worker the old build's
+// files. A file the page has just fetched comes back as a bodiless 304, so a
+// first visit does not download the build twice.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+    .then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 
@@ -33,12 +35,17 @@ self.addEventListener('activate', (event) => {
 });
 
 // The build's own files come from the cache; everything else (error reports,
-// links) goes to the network untouched.
+// links) goes to the network untouched. The page is kept under the scope's
+// own address (the one players open) and also answers for index.html.
 self.addEventListener('fetch', (event) => {
   const req = event.request;
-  if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
+  const url = new URL(req.url);
+  if (req.method !== 'GET' || url.origin !== self.location.origin) return;
+  const scopePath = new URL(self.registration.scope).pathname;
+  const page = url.pathname === scopePath || url.pathname === scopePath + 'index.html';
+  const key = page ? './' : req;
   event.respondWith(caches.open(CACHE).then((c) =>
-    c.match(req, { ignoreSearch: true }).then((hit) => hit || fetch(req))));
+    c.match(key, { ignoreSearch: true }).then((hit) => hit || fetch(req))));
 });
 """
 
@@ -57,7 +64,7 @@ def main():
         digest.update(rel.encode())
         with open(os.path.join(site, rel), 'rb') as f:
             digest.update(f.read())
-    listed = ['./'] + files
+    listed = ['./'] + [f for f in files if f != 'index.html']
     text = TEMPLATE % {'hash': digest.hexdigest()[:16],
                        'files': '[\n  ' + ',\n  '.join("'%s'" % f for f in listed) + '\n]'}
     with open(os.path.join(site, 'sw.js'), 'w') as f:

@@ -67,7 +67,7 @@ void Button::setScale(double s) {
 }
 
 bool Button::isInside(const plat::DisplayObject& obj, double x, double y) const {
-    if (!radius) return obj.contentBounds().contains(x, y);
+    if (!radius || obj.touchMargin.any()) return obj.touchBounds().contains(x, y);
     // The button's position is in its parent's units, so the touch point is
     // brought into the same units before measuring the distance.
     double lx = x, ly = y;

@@ -1,4 +1,6 @@
 #include "core/GameUI.h"
+
+#include <algorithm>
 #include "core/TextOutline.h"
 
 #include "core/AudioManager.h"
@@ -92,6 +94,12 @@ std::unique_ptr<TPSMoveDisplay> GameUI::newTPSMoveDisplay(plat::Group& group, do
                                                           std::shared_ptr<plat::ImageSheet> sheet,
                                                           plat::SpriteSequence spec) {
     return std::make_unique<TPSMoveDisplay>(group, x2, yc, dx, std::move(sheet), std::move(spec));
+}
+
+void GameUI::growTouchArea(plat::DisplayObject& obj, double w, double h) {
+    const plat::Bounds b = obj.contentBounds();
+    const double dx = std::max(0.0, (w - b.width()) / 2), dy = std::max(0.0, (h - b.height()) / 2);
+    obj.touchMargin = {dx, dy, dx, dy};
 }
 
 plat::Ref<plat::Text> GameUI::newUiText(plat::Group& parent, const std::string& text, double x, double y,

@@ -40,6 +40,12 @@ public:
     plat::Ref<Button> makeButtonFromObject(plat::Group* group, const plat::Ref<plat::DisplayObject>& obj,
                                            std::optional<double> x, std::optional<double> y,
                                            Button::Callback callback);
+    // A touch area of at least w x h content units, evenly round the
+    // drawing of obj (which neither grows nor moves): for controls drawn
+    // smaller than a finger.
+    static void growTouchArea(plat::DisplayObject& obj, double w, double h);
+    // The least size of a touch area: 44 CSS px on a 360 px wide phone.
+    static constexpr double TOUCH_SIZE = 59;
     // Removes the button from the display; nothing for an empty Ref.
     void destroyButton(const plat::Ref<Button>& button);
 

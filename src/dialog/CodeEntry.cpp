@@ -114,12 +114,16 @@ void CodeEntry::createKeys(plat::Group& parent, double cx, double cy) {
         if (Button* b = keys_[i].get()) {
             b->radius = kKeyRadius;
             b->child = labels_[i]->group;
+            // The keys stand 60 apart: each one's touch area takes a finger.
+            if (plat::DisplayObject* o = b->object().get())
+                GameUI::growTouchArea(*o, GameUI::TOUCH_SIZE, GameUI::TOUCH_SIZE);
         }
     }
     close_ = GUI->makeButton(parent, "close64", cx, cy + kCloseDy, [this](const plat::TouchEvent&) { close(); });
     if (auto* image = dynamic_cast<plat::Image*>(close_ ? close_->object().get() : nullptr)) {
         image->w = kCloseSize;
         image->h = kCloseSize;
+        GameUI::growTouchArea(*image, GameUI::TOUCH_SIZE, GameUI::TOUCH_SIZE);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "dialog/GameOver.h"
 
+#include "dialog/NewBestLine.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,8 @@ constexpr double kThumbInset = 16;  // left of a quarter of the screen width; be
 // the line that says so.
 constexpr double kPracticeY = 150, kPracticeSize = 24, kPracticeTextGap = 40;
 constexpr double kReplayScale = 0.5;
+constexpr double kReplayReach = 12;  // the replay's touch area, left of its button
+constexpr double kEdgeKeep = 2;      // between a touch area and the panel's edge
 
 // Award badges: glow and badge sizes, and their place beside their line.
 constexpr double kScoreGlow = 160, kScoreBadge = 96, kScoreBadgeGap = 44, kScoreBadgeRise = 10;
@@ -88,6 +92,7 @@ void GameOver::createScene(const SceneEvent& event) {
     createScore(*p);
     if (wantDrawStars()) createStars(*p);
     createRecords(*p);
+    createNewBestLine(*p);
     createAwards(*p);
     startTahdah();
     createButtons(*p);
@@ -95,7 +100,10 @@ void GameOver::createScene(const SceneEvent& event) {
     if (playData_.practice) createPractice(*p);
     // The practice line's place: a practice game is no result to send.
     else if (playData_.didFinish)
+    {
         share_ = std::make_unique<ShareControl>(*p, kTextLeft, kPracticeY, playData_, [this] { return !leaving_ && !replay_; });
+        fitLineTouchArea(share_->button(), share_->label());
+    }
 }
 
 // The game's aids make its result no record: the overlay says so, gives the
@@ -113,6 +121,28 @@ void GameOver::createPractice(plat::Group& parent) {
         b->pressScale = kReplayScale + 0.05;
         if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = kReplayScale;
     }
+    fitLineTouchArea(replayButton_, practiceText_);
+}
+
+// A small button at the head of a line of words (the replay, the share):
+// its touch area takes in the whole line, from the settings text's touch
+// area down to the panel's lower edge.
+void GameOver::fitLineTouchArea(const plat::Ref<Button>& button, const plat::Ref<plat::Text>& words) {
+    Button* b = button.get();
+    plat::DisplayObject* o = b ? b->object().get() : nullptr;
+    const plat::Text* line = words.get();
+    if (!o || !line || !panel_) return;
+    const plat::Bounds art = o->contentBounds(), text = line->contentBounds();
+    double top = art.yMin - GameUI::TOUCH_SIZE / 2;
+    if (plat::Group* settings = settingsText_ ? settingsText_->group.get() : nullptr) {
+        // The settings text's area stops above the line's words.
+        const double above = std::min(art.yMin, text.yMin) - kEdgeKeep;
+        const double reach = settings->touchBounds().yMax;
+        if (reach > above) settings->touchMargin.bottom = std::max(0.0, settings->touchMargin.bottom - (reach - above));
+        top = std::max(top, settings->touchBounds().yMax);
+    }
+    const double bottom = std::min(top + GameUI::TOUCH_SIZE, panel_->area.centerY + PANEL_HEIGHT / 2 - kEdgeKeep);
+    o->touchMargin = {kReplayReach, art.yMin - top, text.xMax - art.xMax, bottom - art.yMax};
 }
 
 void GameOver::onReplayPress() {
@@ -169,6 +199,15 @@ void GameOver::createRecords(plat::Group& parent) {
                                  "BEST TIME:  " + secondsText(r.bestTicks)};
     for (int i = 0; i < 3; ++i)
         recordLines_[i] = newLeftText(parent, lines[i], kRecordSize, kTextLeft, middle + (i - 1) * kRecordPitch);
+}
+
+// Midway between the score and the first record line, beside the rosettes.
+void GameOver::createNewBestLine(plat::Group& parent) {
+    const plat::Text* score = scoreText_.get();
+    const plat::Text* best = recordLines_[0].get();
+    if (!score || !best) return;
+    const double y = (score->y + score->height() / 2 + best->y - best->height() / 2) / 2;
+    newBestText_ = newbest::newLine(parent, playData_, kTextLeft, y);
 }
 
 void GameOver::createAwards(plat::Group& parent) {
@@ -248,6 +287,9 @@ void GameOver::createSettingsText(plat::Group& parent) {
     if (plat::Group* g = settingsText_->group.get()) {
         g->anchorX = 0;
         g->anchorY = 0;
+        // Taller for a finger: up to the redo button, and as far down.
+        GameUI::growTouchArea(*g, GameUI::TOUCH_SIZE, GameUI::TOUCH_SIZE);
+        g->touchMargin.top = std::min(g->touchMargin.top, kSettingsBelowRedo - 0.5);
         g->onTouch = [this](const plat::TouchEvent&) {
             onSettingsTouch();
             return true;
@@ -338,6 +380,8 @@ void GameOver::destroyScene(const SceneEvent&) {
     if (GUI) GUI->destroyButton(replayButton_);
     replayButton_.reset();
     practiceText_.reset();
+    if (plat::Text* t = newBestText_.get()) t->removeSelf();
+    newBestText_.reset();
     share_.reset();
     if (plat::Engine* e = plat::engine(); e && tahdahTimer_) e->timers().cancel(tahdahTimer_);
     tahdahTimer_ = 0;

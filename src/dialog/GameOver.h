@@ -67,6 +67,8 @@ public:
     int frameCount() const { return frame_; }  // frames since willEnterScene
     // Practice games only: "PRACTICE GAME" with the par, and the replay.
     plat::Ref<plat::Text> practiceText() const { return practiceText_; }
+    // "NEW BEST TIME" and the like, when the game set a record.
+    plat::Ref<plat::Text> newBestText() const { return newBestText_; }
     plat::Ref<Button> replayButton() const { return replayButton_; }
     const ParReplay* replay() const { return replay_.get(); }
     // A finished game that is no practice: SHARE, with its result and link.
@@ -94,6 +96,8 @@ private:
     void createScore(plat::Group& parent);
     void createStars(plat::Group& parent);
     void createRecords(plat::Group& parent);
+    void createNewBestLine(plat::Group& parent);
+    void fitLineTouchArea(const plat::Ref<Button>& button, const plat::Ref<plat::Text>& words);
     void createAwards(plat::Group& parent);
     void createAward(plat::Group& parent, Award a, double size, double x, double y);
     void createButtons(plat::Group& parent);
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<ShadowText> settingsText_;
     plat::Ref<plat::Group> thumbnail_;
     plat::Ref<plat::Text> practiceText_;
+    plat::Ref<plat::Text> newBestText_;
     plat::Ref<Button> replayButton_;
     std::unique_ptr<ParReplay> replay_;
     std::unique_ptr<ShareControl> share_;

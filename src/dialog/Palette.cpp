@@ -74,7 +74,10 @@ void Palette::createFrame(plat::Group& parent) {
         close_ = GUI->makeButton(parent, "close64", c.x, c.y + kCloseY,
                                  [this](const plat::TouchEvent&) { onClosePress(); });
         if (Button* b = close_.get())
-            if (auto* img = dynamic_cast<plat::Image*>(b->object().get())) img->w = img->h = kCloseSize;
+            if (auto* img = dynamic_cast<plat::Image*>(b->object().get())) {
+                img->w = img->h = kCloseSize;
+                GameUI::growTouchArea(*img, GameUI::TOUCH_SIZE, GameUI::TOUCH_SIZE);
+            }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/UserData.h"
 #include "platform/Engine.h"
 
 ParReplay::ParReplay(plat::Group& parent, double x, double y, double height, const BoardLayout& layout,
@@ -13,7 +14,8 @@ ParReplay::ParReplay(plat::Group& parent, double x, double y, double height, con
     group_->y = y;
     group_->name = "par replay";
     layer_ = d.newGroup(*group_);
-    views_ = std::make_unique<BoardViews>(*layer_, false);
+    // The player's own pegs, as in the game just played.
+    views_ = std::make_unique<BoardViews>(*layer_, false, nullptr, USR && USR->data ? USR->data->pegSet : 1);
     board_ = std::make_unique<Board>(Board::Params{.layout = &layout,
                                                    .empty = startHole,
                                                    .tapState = TapState::ChoosePeg,

@@ -93,6 +93,17 @@ void Hole::show(const plat::Ref<plat::Image>& img, bool on) {
     if (img) img->isVisible = on;
 }
 
+void Hole::reveal(const plat::Ref<plat::Image>& img) {
+    if (!img) return;
+    img->fill = plat::Color{1, 1, 1, 1};
+    img->isVisible = true;
+}
+
+void Hole::tintMarks(plat::Color colour) {
+    for (plat::Image* img : {glow_.get(), question_.get()})
+        if (img) img->fill = colour;
+}
+
 void Hole::setValue(int value) {
     value_ = value;
     travelling_ = 0;

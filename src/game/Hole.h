@@ -35,10 +35,14 @@ public:
     int getValue() const override { return value_; }
     void beginTravel(double x, double y) override;
     void update() override;
-    void revealGlow() override { show(glow_, true); }
+    // The marks of a choice, in their own colour (a hint tints them after).
+    void revealGlow() override { reveal(glow_); }
     void concealGlow() override { show(glow_, false); }
-    void revealQuestion() override { show(question_, true); }
+    void revealQuestion() override { reveal(question_); }
     void concealQuestion() override { show(question_, false); }
+    // Colours the glow and the question mark while they show, so a hint
+    // does not look like the choice of a landing hole.
+    void tintMarks(plat::Color colour);
     double homeX() const override { return homex; }
     double homeY() const override { return homey; }
     double spriteX() const override { return spritex; }
@@ -64,6 +68,7 @@ public:
 private:
     plat::Ref<plat::Image> image(plat::Display& d, const char* file);
     static void show(const plat::Ref<plat::Image>& img, bool on);
+    static void reveal(const plat::Ref<plat::Image>& img);
     void place(double x, double y, double lift);
 
     Board* board_;

@@ -18,6 +18,8 @@
 #include "core/storyboard.h"
 #include "game/Board.h"
 #include "game/BoardViews.h"
+#include "game/Coach.h"
+#include "game/Hole.h"
 #include "game/BoardLayouts.h"
 #include "game/DailyBoard.h"
 #include "game/GameScene.h"
@@ -44,6 +46,9 @@ constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 // left of them; the hint button below the undo button.
 constexpr double kLightX = 370, kLightBelowSafeTop = 97.5;
 constexpr double kHintBelowSafeTop = 194;
+// The light's legend, right under it.
+constexpr const char* kLegendText = "The light: fewest pegs still in reach";
+constexpr double kLegendBelowSafeTop = 124, kLegendSize = 17;
 
 double safeTop() { return screen ? screen->safe.minY : 0; }
 
@@ -129,8 +134,29 @@ void Implementation::build(GameScene& scene, const SavedGame* saved) {
     createBoard(saved);
     if (board_) playData->score = board_->getCountOfOccupiedPositions();
     fitBoard();
+    if (!saved && Coach::isWanted(u)) createCoach();
     updateStatus(true);
 }
+
+void Implementation::createCoach() {
+    if (!board_ || !playLayer || !statusLayer) return;
+    const UserRecord* u = userData();
+    Coach::Params p;
+    p.board = board_.get();
+    p.boardLayer = playLayer.get();
+    p.screenLayer = statusLayer.get();
+    p.pegImage = BoardViews::pegImageFor(u ? u->pegSet : 1);
+    p.screen = measuredScreenArea();
+    p.safeTop = safeTop();
+    p.safeBottom = screen ? screen->safe.maxY : p.screen.maxY;
+    p.timeShown = parts_->time != nullptr;
+    p.movesShown = parts_->moves != nullptr;
+    parts_->coach = std::make_unique<Coach>(p);
+}
+
+const Coach* Implementation::coach() const { return parts_ ? parts_->coach.get() : nullptr; }
+
+bool Implementation::dismissCoach() { return parts_ && parts_->coach && parts_->coach->dismiss(); }
 
 void Implementation::reset() {
     frameCount_ = 0;
@@ -167,10 +193,36 @@ void Implementation::createElements() {
     createCounters();
     createUndoButton(s);
     if (practice_) createPracticeAids(s);
+    fitTouchAreas();
+}
+
+// The undo and hint buttons are drawn small; their touch areas take a finger,
+// and meet halfway between the two when both are there.
+void Implementation::fitTouchAreas() {
+    plat::DisplayObject* undo = parts_->undo ? parts_->undo->object().get() : nullptr;
+    plat::DisplayObject* hint = parts_->hint ? parts_->hint->object().get() : nullptr;
+    for (plat::DisplayObject* o : {undo, hint})
+        if (o) GameUI::growTouchArea(*o, GameUI::TOUCH_SIZE, GameUI::TOUCH_SIZE);
+    if (!undo || !hint) return;
+    const plat::Bounds u = undo->contentBounds(), h = hint->contentBounds();
+    const double meet = (u.yMax + h.yMin) / 2;
+    undo->touchMargin.bottom = std::min(undo->touchMargin.bottom, meet - u.yMax);
+    hint->touchMargin.top = std::min(hint->touchMargin.top, h.yMin - meet);
 }
 
 void Implementation::createPracticeAids(const ScreenArea& s) {
     parts_->light = std::make_unique<OutlookLight>(*statusLayer, kLightX, safeTop() + kLightBelowSafeTop);
+    // The first practice game of a run says what the light is, until the
+    // first jump.
+    if (!practiceLegendShown_) {
+        practiceLegendShown_ = true;
+        parts_->legend = GameUI::newUiText(*statusLayer, kLegendText, kLightX + OutlookLight::RADIUS,
+                                           safeTop() + kLegendBelowSafeTop, kLegendSize, plat::TextAlign::Right);
+        if (plat::Text* t = parts_->legend.get()) {
+            t->anchorX = 1;
+            t->name = "outlook legend";
+        }
+    }
     if (!GUI) return;
     parts_->hint = GUI->makeButton(*statusLayer, "hint64", s.width - 28, safeTop() + kHintBelowSafeTop,
                                    [this](const plat::TouchEvent&) { onHintPress(); });
@@ -328,6 +380,7 @@ void Implementation::onEnterFrame(const plat::FrameEvent&) {
     if (outlook_) pollOutlook();
     parts_->actors->update();
     if (board_) board_->update();
+    if (parts_->coach && !gameOver_) parts_->coach->update();
     if (gameBegun_ && gameOver_) stepAfterGameOver();
 }
 
@@ -405,6 +458,10 @@ void Implementation::setMoves(int count) {
     if (!playData) return;
     playData->moves = count;
     updateStatus(true);
+    // The board reports the moves after every jump.
+    if (parts_ && parts_->coach) parts_->coach->onJump();
+    if (parts_ && count > 0)
+        if (plat::Text* t = parts_->legend.get()) t->isVisible = false;
 }
 
 void Implementation::setScore(int count) {
@@ -416,7 +473,11 @@ void Implementation::setScore(int count) {
     if (outlook_) askOutlook();
 }
 
+// The board calls it at every tap on a peg that can jump; only the first
+// starts the game.
 void Implementation::onFirstInteraction() {
+    badTaps_ = 0;
+    if (parts_ && parts_->coach) parts_->coach->onPegChosen();
     if (gameBegun_) return;
     gameBegun_ = true;
     if (parts_ && parts_->centreText) parts_->centreText->setState(DancingText::State::Conceal);
@@ -442,6 +503,7 @@ void Implementation::over() {
     // counts it.
     if (plat::Files* files = engineFiles())
         if (std::optional<SavedGame> g = savedGame(true)) g->save(*files);
+    if (parts_ && parts_->coach) parts_->coach->destroy();
     const GameResult result = resultFor(playData->score);
     updateStatus(true);
     awardStars(result.stars);
@@ -562,6 +624,7 @@ void Implementation::destroy() {
         if (parts_->centreText) parts_->centreText->destroy();
     }
     outlook_.reset();  // stops and joins its thread
+    if (parts_ && parts_->coach) parts_->coach->destroy();
     if (board_) board_->destroy();
     board_.reset();
     if (parts_) {
@@ -573,6 +636,7 @@ void Implementation::destroy() {
         if (parts_->backdrop) parts_->backdrop->destroy();
         if (GUI) GUI->destroyButton(parts_->undo);
         if (parts_->light) parts_->light->destroy();
+        if (plat::Text* t = parts_->legend.get()) t->removeSelf();
         if (GUI) GUI->destroyButton(parts_->hint);
     }
     parts_.reset();

@@ -24,6 +24,7 @@
 
 class Board;
 class ActorList;
+class Coach;
 class OutlookLight;
 class OutlookWorker;
 struct SavedGame;
@@ -109,6 +110,17 @@ public:
     void waitForOutlook();
     const OutlookLight* outlookLight() const;
     plat::Ref<Button> hintButton() const;
+    // "The light: ...", in the first practice game of a run until its first jump.
+    plat::Ref<plat::Text> outlookLegend() const;
+
+    // --- the first-game coach --------------------------------------------
+    // The coach of this game; nullptr once a game has been finished (or for
+    // a game continued from its file).
+    const Coach* coach() const;
+    // The back key: sends away a coach card that shows. True when one did.
+    bool dismissCoach();
+    // Bad taps since the last tap on a peg that could jump.
+    int badTapsInARow() const { return badTaps_; }
 
     // --- the game in progress on file -------------------------------------
     // Writes the running game to its file; nothing while it has not begun
@@ -199,6 +211,9 @@ private:
     void pollOutlook();
     void reopen();
     void flashBadTap(int index);
+    void pulseMovablePegs();
+    void fitTouchAreas();
+    void createCoach();
     void fitBoard();
     void traceHoleCentres() const;
     void stepAfterGameOver();
@@ -229,6 +244,9 @@ private:
     std::optional<Move> outlookHint_;
     int framesSinceAsk_ = 0;
     bool hintWanted_ = false;
+    int badTaps_ = 0;
+    bool practiceLegendShown_ = false;  // once a run: the light's legend
+
     plat::Ref<plat::Image> capture_;
 };
 

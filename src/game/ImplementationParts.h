@@ -9,6 +9,7 @@
 #include "core/TPSMoveDisplay.h"
 #include "core/TPSTimeDisplay.h"
 #include "game/BoardViews.h"
+#include "game/Coach.h"
 #include "game/Implementation.h"
 #include "game/OutlookLight.h"
 #include "game/Spinner.h"
@@ -26,4 +27,6 @@ struct Implementation::Parts {
     plat::Ref<Button> undo;
     std::unique_ptr<OutlookLight> light;  // practice only
     plat::Ref<Button> hint;               // practice only
+    std::unique_ptr<Coach> coach;         // until a game has been finished
+    plat::Ref<plat::Text> legend;         // the light's, in the first practice game
 };

@@ -2,8 +2,12 @@
 // stands, the hint, the bad-tap ring, and a practice game reopened by undo.
 #include "game/Implementation.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/Board.h"
 #include "game/GameScene.h"
+#include "game/Hole.h"
 #include "game/HoleView.h"
 #include "game/ImplementationParts.h"
 #include "game/OutlookWorker.h"
@@ -12,6 +16,11 @@
 namespace {
 
 constexpr double kBadTapRadius = 52, kBadTapStroke = 8, kBadTapMs = 400;
+// After this many bad taps in a row the pegs that can jump pulse once.
+constexpr int kBadTapsBeforePulse = 2;
+constexpr double kPulseScale = 1.2, kPulseMs = 500;
+// A hint's marks are green; the landing holes of a choice keep their own look.
+constexpr plat::Color kHintColour{0.45f, 1, 0.45f, 1};
 
 }  // namespace
 
@@ -70,11 +79,38 @@ void Implementation::onHintPress() {
         hintWanted_ = true;
         return;
     }
-    if (outlookHint_) board_->showHint(*outlookHint_);
+    if (!outlookHint_) return;
+    board_->showHint(*outlookHint_);
+    for (int i : {outlookHint_->from, outlookHint_->to})
+        if (auto* h = dynamic_cast<Hole*>(board_->hole(i))) h->tintMarks(kHintColour);
 }
 
+// Seen as well as heard: the ring, and after two in a row a pulse of the
+// pegs that can jump, so a muted phone still says what went wrong.
 void Implementation::onBadTap(int index) {
-    if (practice_) flashBadTap(index);
+    flashBadTap(index);
+    if (++badTaps_ < kBadTapsBeforePulse) return;
+    badTaps_ = 0;
+    pulseMovablePegs();
+}
+
+void Implementation::pulseMovablePegs() {
+    plat::Engine* e = plat::engine();
+    if (!board_ || !e) return;
+    std::vector<int> seen;
+    for (const Move& m : board_->getListOfPossibleMoves()) {
+        if (std::find(seen.begin(), seen.end(), m.from) != seen.end()) continue;
+        seen.push_back(m.from);
+        auto* h = dynamic_cast<Hole*>(board_->hole(m.from));
+        plat::Image* peg = h ? h->pegImage() : nullptr;
+        if (!peg) continue;
+        e->transitions().cancelFor(peg);
+        peg->xScale = peg->yScale = 1;
+        e->transitions().to(peg->ref(), {.time = kPulseMs,
+                                         .easing = plat::Easing::ContinuousLoop,
+                                         .xScale = kPulseScale,
+                                         .yScale = kPulseScale});
+    }
 }
 
 // A red ring on the hole that fades out.
@@ -96,6 +132,7 @@ void Implementation::flashBadTap(int index) {
 
 const OutlookLight* Implementation::outlookLight() const { return parts_ ? parts_->light.get() : nullptr; }
 plat::Ref<Button> Implementation::hintButton() const { return parts_ ? parts_->hint : plat::Ref<Button>{}; }
+plat::Ref<plat::Text> Implementation::outlookLegend() const { return parts_ ? parts_->legend : plat::Ref<plat::Text>{}; }
 
 void Implementation::cheat() {
     if (board_) board_->undo();

@@ -151,6 +151,15 @@ bool DisplayObject::hitTest(double cx, double cy) const {
     return anchoredRectContains(*this, cx, cy) && insideAncestorClips(*this, cx, cy);
 }
 
+Bounds DisplayObject::touchBounds() const {
+    Bounds b = contentBounds();
+    b.xMin -= touchMargin.left;
+    b.yMin -= touchMargin.top;
+    b.xMax += touchMargin.right;
+    b.yMax += touchMargin.bottom;
+    return b;
+}
+
 bool DisplayObject::isOnStage() const {
     const DisplayObject* o = this;
     while (o->parent_) o = o->parent_;

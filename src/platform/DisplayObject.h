@@ -66,6 +66,17 @@ public:
     void contentToLocal(double cx, double cy, double& lx, double& ly) const;
     // True when the content point lies on this object's own shape.
     virtual bool hitTest(double cx, double cy) const;
+    // How far, in content units, the area where a touch counts as on this
+    // object reaches past its bounds on screen on each side. The drawing
+    // itself never changes or moves for it.
+    struct TouchMargin {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        bool any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+    };
+    TouchMargin touchMargin;
+    // Where a touch counts as on this object: its bounds on screen and the
+    // touch margin round them.
+    Bounds touchBounds() const;
 
     Group* parent() const { return parent_; }
     // True when the object is still attached to the stage.

@@ -84,6 +84,8 @@ void Info::createRows(plat::Group& parent, double top) {
     controls_.stats = newButton(parent, "stats128x64", cx, top + r.first, [this] { go("scene.Stats", "fade"); });
     const double scoringY = top + r.first + r.step;
     controls_.scoring = newButton(parent, "scoring128x48", cx, scoringY, [this] { go("scene.Scoring", "fade"); });
+    if (Button* b = controls_.scoring.get())
+        if (plat::DisplayObject* o = b->object().get()) GameUI::growTouchArea(*o, GameUI::TOUCH_SIZE, GameUI::TOUCH_SIZE);
     createLinkRows(parent, scoringY + 1.5 * r.step, r.step);
 }
 
@@ -119,6 +121,18 @@ void Info::createFooter(plat::Group& parent, double y) {
         if (Button* b = controls_.version.get()) {
             b->silent = true;
             b->pressScale = kVersionPressScale;
+            // A finger's height: up to the contact buttons, the rest over
+            // the copyright line below (a line, not a control).
+            if (plat::DisplayObject* o = b->object().get()) {
+                GameUI::growTouchArea(*o, GameUI::TOUCH_SIZE, GameUI::TOUCH_SIZE);
+                const plat::Bounds words = o->contentBounds();
+                double room = o->touchMargin.top;
+                for (const plat::Ref<Button>* c : {&controls_.facebook, &controls_.email, &controls_.twitter})
+                    if (Button* cb = c->get(); cb && cb->object())
+                        room = std::min(room, words.yMin - cb->object()->contentBounds().yMax - 0.5);
+                o->touchMargin.bottom += o->touchMargin.top - std::max(0.0, room);
+                o->touchMargin.top = std::max(0.0, room);
+            }
         }
     }
     newLabel(parent, VER ? VER->copyrightLine : std::string(), kSmallTextSize, cx, y + kSmallTextStep, kSmallTextAlpha);

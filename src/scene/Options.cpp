@@ -25,6 +25,10 @@ constexpr double kTitleTopGap = 10;       // below the top of the safe area
 constexpr double kButtonHalf = 32;        // the 64 x 64 buttons
 constexpr double kLabelGap = 2;           // from a row's lower edge to its label
 constexpr double kRowGap = 60, kShortRowGap = 52;
+constexpr double kMinRowGap = kButtonHalf + 10;  // a label's box clear of the row below
+constexpr double kLeastLabelSize = 20;
+constexpr double kLeastRowGap = kButtonHalf + 6;
+constexpr std::size_t kStainRow = 3;             // the row whose label the dark plate sits beside
 constexpr double kShortScreenRatio = 1.55;  // height / width at or below which rows close up
 constexpr double kStartSpacing = 100, kDisplaySpacing = 76, kTintSpacing = 76;
 constexpr double kScoresHalfGap = 72;     // centre of each high-score button from the middle
@@ -35,31 +39,54 @@ constexpr double kThemeScale = 0.5625;     // the theme plate: 36 units
 constexpr double kThemeMargin = 8;         // from the safe area's right edge to its label
 constexpr double kPlateLabelSize = 20;     // "DARK" and "PEGS"
 constexpr double kPlateLabelGap = 4;       // from a plate to its label
+constexpr double kPlateTouchReach = 14;    // the dark plate's touch area, left of it
+constexpr double kTouchGap = 0.5;          // between two touch areas
+constexpr double kPlateClear = 2;          // between the dark plate and the swatch above
+constexpr double kPlateStateSize = 12;     // "ON" or "OFF" on the dark plate
 const plat::Color kNightWood{58 / 255.f, 48 / 255.f, 40 / 255.f, 1};  // the dark theme's mean colour
 constexpr double kCopyrightAlpha = 0.5;
 constexpr double kCopyrightInset = 20;
+constexpr double kWrapSlack = 2;  // past the longer half, so the wrap breaks where it was measured
 constexpr double kLeaveMs = 200, kPaletteMs = 100;
 constexpr const char* kScoringImage = "images/buttonInfo.png";
 
 struct Toggle {
     const char* frame;
     bool UserRecord::*field;
+    const char* name;     // what its caption calls it
+    const char* onWords;  // what "on" brings, when it needs saying
 };
 constexpr Toggle kDisplayToggles[] = {
-    {"wantDrawHelp64", &UserRecord::wantDrawHelp},   {"wantDrawTime64", &UserRecord::wantDrawTime},
-    {"wantDrawMoves64", &UserRecord::wantDrawMoves}, {"wantDrawStars64", &UserRecord::wantDrawStars},
-    {"wantDrawNums64", &UserRecord::wantDrawNums},   {"wantPractice64", &UserRecord::wantPractice},
+    {"wantDrawHelp64", &UserRecord::wantDrawHelp, "Help texts", nullptr},
+    {"wantDrawTime64", &UserRecord::wantDrawTime, "Timer", nullptr},
+    {"wantDrawMoves64", &UserRecord::wantDrawMoves, "Move counter", nullptr},
+    {"wantDrawStars64", &UserRecord::wantDrawStars, "Victory stars", nullptr},
+    {"wantDrawNums64", &UserRecord::wantDrawNums, "Hole numbers", nullptr},
+    {"wantPractice64", &UserRecord::wantPractice, "Practice mode", "hints, outlook, undo to the start"},
 };
 
 struct StartChoice {
     const char* frame;
     const char* value;
+    const char* caption;
 };
 constexpr StartChoice kStartChoices[] = {
-    {"startChoose64", "choose"},
-    {"startDefault64", "default"},
-    {"startRandom64", "random"},
+    {"startChoose64", "choose", "Starting hole: you tap it"},
+    {"startDefault64", "default", "Starting hole: position 1"},
+    {"startRandom64", "random", "Starting hole: random"},
 };
+
+// The stains by name, for their captions and their swatches.
+constexpr const char* kStainNames[] = {"pale", "honey", "golden", "sage", "grey", "your own"};
+constexpr const char* kPegSetNames[] = {"red", "blue", "ivory"};
+constexpr double kSwatchNameSize = 13;
+
+// "Name: on" or "Name: off"; with what "on" brings after a dash.
+std::string onOff(const char* name, bool on, const char* onWords = nullptr) {
+    std::string text = std::string(name) + (on ? ": on" : ": off");
+    if (on && onWords) text += std::string(" \xE2\x80\x94 ") + onWords;
+    return text;
+}
 
 void trace(const char* message) {
     if (UTL) UTL->trace("OPT", message);
@@ -105,9 +132,11 @@ void Options::createScene(const SceneEvent&) {
     y = createTintRow(newRow(g), y);
     y = createScoresRow(newRow(g), y);
     fitRows(y);
+    fitThemePlateTouch();
     createBackButton(g);
     createPegSetButton(g);
     createCopyright(g);
+    createCaption(g);
     resyncDisplay();
 }
 
@@ -130,6 +159,7 @@ double Options::createTitle(plat::Group& parent) {
 double Options::createLabel(plat::Group& parent, const char* text, double rowY) {
     plat::Ref<plat::Text> label = newText(parent, text, screenArea().centerX, 0, kLabelSize);
     const double top = rowY + kButtonHalf + kLabelGap;
+    rowCentres_.push_back(rowY);
     plat::Text* t = label.get();
     if (!t) return top + kLabelSize;
     t->anchorY = 0;
@@ -147,13 +177,63 @@ plat::Group& Options::newRow(plat::Group& parent) {
 }
 
 // Moves the rows up, evenly, until the last label clears the back button.
+// The rows close up no further than a clear gap under each label; where that
+// is not enough (a short tablet screen, a notched phone) the labels are set
+// smaller, all alike, so none runs into the row below.
 void Options::fitRows(double lastBottom) {
     const double limit = safeArea().maxY - kBackMargin - kBackSize - kBackMargin;
     const double overflow = lastBottom - limit;
-    if (overflow <= 0 || rows_.empty()) return;
-    const double step = overflow / static_cast<double>(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (plat::Group* row = rows_[i].get()) row->y = -step * static_cast<double>(i + 1);
+    const std::size_t n = rows_.size();
+    if (overflow <= 0 || n == 0 || labels_.size() != n || rowCentres_.size() != n) return;
+    const double closing = (rowGap() - kMinRowGap) * static_cast<double>(n);
+    if (overflow <= closing) {
+        placeRows(rowGap() - overflow / static_cast<double>(n));
+        return;
+    }
+    // A text's height does not follow its size exactly: shrink, place and
+    // measure again until the last label clears.
+    double left = overflow - closing;
+    for (int round = 0; round < 4 && left > 0.25; ++round) {
+        if (!shrinkLabels(left / static_cast<double>(n))) break;
+        left = placeRows(kMinRowGap) - limit;
+    }
+    // At the least label size what still overflows comes off the gaps.
+    placeRows(std::max(kLeastRowGap, kMinRowGap - std::max(0.0, left) / static_cast<double>(n)));
+}
+
+// Each row `gap` below the text above it; returns the last label's lower edge.
+double Options::placeRows(double gap) {
+    double y = title_ ? title_->contentBounds().yMax : safeArea().minY;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        plat::Group* row = rows_[i].get();
+        plat::Text* label = labels_[i].get();
+        if (!row || !label) continue;
+        row->y = y + gap - rowCentres_[i];
+        y = label->contentBounds().yMax;
+    }
+    return y;
+}
+
+// Every row label smaller by `by` units of height (never below
+// kLeastLabelSize); the dark plate and its label stay centred on the
+// stain label's line.
+bool Options::shrinkLabels(double by) {
+    const plat::Text* first = labels_.empty() ? nullptr : labels_.front().get();
+    if (!first || first->height() <= 0) return false;
+    const double now = first->fontSize();
+    const double size = std::max(kLeastLabelSize, now * (first->height() - by) / first->height());
+    if (size >= now) return false;
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        plat::Text* t = labels_[i].get();
+        if (!t) continue;
+        const double before = t->y + t->height() / 2;
+        t->setFontSize(size);
+        if (i != kStainRow) continue;
+        const double rise = before - (t->y + t->height() / 2);
+        if (themePlate_ && themePlate_->group) themePlate_->group->y -= rise;
+        if (!plateLabels_.empty() && plateLabels_.front()) plateLabels_.front()->y -= rise;
+    }
+    return true;
 }
 
 double Options::rowGap() const {
@@ -207,6 +287,7 @@ double Options::createTintRow(plat::Group& parent, double textBottom) {
         swatches_.push_back(std::make_unique<TintSwatch>(parent, i, rgb, isCustom ? "palette64" : "blank64",
                                                          rowX(cx, i - 1, CUSTOM_TINT, kTintSpacing), y,
                                                          [this](int index) { onSwatchPress(index); }));
+        swatches_.back()->setName(isCustom ? "OWN" : kStainNames[i - 1], kSwatchNameSize);
     }
     const double bottom = createLabel(parent, "WOOD STAIN", y);
     createThemePlate(parent, labels_.empty() ? nullptr : labels_.back().get());
@@ -232,6 +313,35 @@ void Options::createThemePlate(plat::Group& parent, const plat::Text* stainLabel
         b->pressScale = kThemeScale * 1.1;
         if (plat::DisplayObject* o = b->object().get()) o->xScale = o->yScale = kThemeScale;
     }
+}
+
+// The dark plate is drawn small, tucked under the custom swatch: its touch
+// area takes in its label and reaches down from the swatch a finger's
+// height, clear of the scoring button on its left.
+void Options::fitThemePlateTouch() {
+    Button* b = themePlate_ ? themePlate_->button.get() : nullptr;
+    plat::DisplayObject* plate = b ? b->object().get() : nullptr;
+    const TintSwatch* custom = swatch(CUSTOM_TINT);
+    if (!plate || !custom || !custom->group || plateLabels_.empty() || !plateLabels_.front()) return;
+    // Where the rows have closed up, the plate is drawn smaller to stay
+    // clear of the swatch above, its right edge where it was.
+    {
+        const plat::Bounds art = plate->contentBounds();
+        const double room = (art.yMin + art.yMax) / 2 - custom->group->contentBounds().yMax - kPlateClear;
+        const double half = art.height() / 2;
+        if (room < half && room > 0) {
+            const double scale = plate->xScale * room / half;
+            plate->xScale = plate->yScale = scale;
+            b->baseScale = scale;
+            b->pressScale = scale * 1.1;
+            plate->x += half - room;
+        }
+    }
+    const plat::Bounds art = plate->contentBounds(), label = plateLabels_.front()->contentBounds();
+    const double top = custom->group->contentBounds().yMax + kTouchGap;
+    double left = art.xMin - kPlateTouchReach;
+    if (const plat::Image* scoring = scoringImage_.get()) left = std::max(left, scoring->contentBounds().xMax + kTouchGap);
+    plate->touchMargin = {art.xMin - left, art.yMin - top, label.xMax - art.xMax, top + GameUI::TOUCH_SIZE - art.yMax};
 }
 
 // A plate's short label, in the screen's lettering at a smaller size.
@@ -291,14 +401,54 @@ void Options::createPegSetButton(plat::Group& parent) {
     addPlateLabel(parent, "PEGS", x, y - kBackSize / 2 - kPlateLabelGap, 0.5, 1);
 }
 
-// Centred in the room between the back button and its mirror image.
+// The wrap width that splits `line` into two lines of about the same length:
+// the longer half of the most even split at a space that fits `room`.
+double Options::balancedWrap(plat::Group& parent, const std::string& line, double room) {
+    double best = room;
+    for (std::size_t at = line.find(' '); at != std::string::npos; at = line.find(' ', at + 1)) {
+        double widest = 0;
+        for (const std::string& half : {line.substr(0, at), line.substr(at + 1)}) {
+            plat::Ref<plat::Text> probe = newText(parent, half, 0, 0, kCopyrightSize);
+            if (plat::Text* p = probe.get()) {
+                widest = std::max(widest, p->width());
+                p->removeSelf();
+            }
+        }
+        if (widest <= room) best = std::min(best, widest + kWrapSlack);
+    }
+    return std::min(best, room);
+}
+
+// Centred in the room between the back button and its mirror image. A line
+// too long for the room is wrapped to two lines of about the same length,
+// not to a full line and a lone word.
 void Options::createCopyright(plat::Group& parent) {
     const ScreenArea safe = safeArea();
     const double inner = kBackMargin + kBackSize;
-    const double wrap = std::max(0.0, safe.width - 2 * inner - kCopyrightInset);
-    copyright_ = newText(parent, VER ? VER->copyrightLine : std::string(), safe.centerX, safe.maxY - kBackMargin - kBackSize / 2, kCopyrightSize,
-                         wrap);
-    if (plat::Text* t = copyright_.get()) t->alpha = kCopyrightAlpha;
+    const double room = std::max(0.0, safe.width - 2 * inner - kCopyrightInset);
+    const std::string line = VER ? VER->copyrightLine : std::string();
+    const double x = safe.centerX, y = safe.maxY - kBackMargin - kBackSize / 2;
+    copyright_ = newText(parent, line, x, y, kCopyrightSize);
+    plat::Text* t = copyright_.get();
+    if (!t) return;
+    if (t->width() > room) {
+        t->removeSelf();
+        copyright_ = newText(parent, line, x, y, kCopyrightSize, balancedWrap(parent, line, room));
+        t = copyright_.get();
+    }
+    if (t) t->alpha = kCopyrightAlpha;
+}
+
+// On the copyright line, between the back button and the peg plate.
+void Options::createCaption(plat::Group& parent) {
+    const ScreenArea safe = safeArea();
+    const double inner = kBackMargin + kBackSize + kBackMargin;
+    caption_ = std::make_unique<OptionCaption>(parent, safe.centerX, safe.maxY - kBackMargin - kBackSize / 2,
+                                               std::max(0.0, safe.width - 2 * inner), kBackSize, copyright_);
+}
+
+void Options::say(const std::string& text) {
+    if (caption_) caption_->show(text);
 }
 
 // ---- state shown ----
@@ -320,7 +470,12 @@ void Options::resyncDisplay() {
     for (const auto& s : swatches_) setAlpha(s->button, u->backgroundTintIndex == s->index);
     if (!swatches_.empty()) swatches_.back()->showTint(u->backgroundTint);
     showPegSet(u->pegSet);
-    if (themePlate_) setAlpha(themePlate_->button, u->darkTheme);
+    if (themePlate_) {
+        setAlpha(themePlate_->button, u->darkTheme);
+        // The plate says its state in a word too, not only by its strength.
+        if (const plat::Group* g = themePlate_->group.get())
+            themePlate_->setName(u->darkTheme ? "on" : "off", std::min(kPlateStateSize, g->contentBounds().height() / 3));
+    }
 }
 
 // The plate's peg shows the set in use; the image is swapped only on a change.
@@ -353,6 +508,7 @@ void Options::onThemePress() {
     if (!u) return;
     u->darkTheme = !u->darkTheme;
     save();
+    say(onOff("Dark theme", u->darkTheme));
     // This screen's own wood changes at once; the others are built anew.
     if (plat::DisplayObject* old = bkgndImage_.get()) {
         plat::Group* parent = old->parent();
@@ -371,6 +527,7 @@ void Options::onPegSetPress() {
     u->pegSet = u->pegSet % UserRecord::PEG_SETS + 1;
     save();
     resyncDisplay();
+    say(std::string("Pegs: ") + kPegSetNames[(u->pegSet - 1) % UserRecord::PEG_SETS]);
 }
 
 void Options::onSoundPress() {
@@ -379,6 +536,7 @@ void Options::onSoundPress() {
     u->wantSound = !u->wantSound;
     save();
     resyncDisplay();
+    say(onOff("Sound", u->wantSound));
     if (!AUD) return;
     AUD->reconfig();
     if (u->wantSound) AUD->playSound("click");
@@ -390,6 +548,7 @@ void Options::onMusicPress() {
     u->wantMusic = !u->wantMusic;
     save();
     resyncDisplay();
+    say(onOff("Music", u->wantMusic));
     if (AUD) AUD->reconfig();
 }
 
@@ -399,6 +558,8 @@ void Options::onStartPress(const std::string& starthole) {
     u->starthole = starthole;
     save();
     resyncDisplay();
+    for (const StartChoice& c : kStartChoices)
+        if (starthole == c.value) say(c.caption);
 }
 
 void Options::onDisplayToggle(bool UserRecord::*field) {
@@ -407,12 +568,15 @@ void Options::onDisplayToggle(bool UserRecord::*field) {
     u->*field = !(u->*field);
     save();
     resyncDisplay();
+    for (const Toggle& t : kDisplayToggles)
+        if (t.field == field) say(onOff(t.name, u->*field, t.onWords));
 }
 
 void Options::onSwatchPress(int index) {
     UserRecord* u = userData();
     if (!u || index < 1 || index > CUSTOM_TINT) return;
     u->backgroundTintIndex = index;
+    say(std::string("Wood stain: ") + kStainNames[index - 1]);
     if (index == CUSTOM_TINT) {
         save();
         resyncDisplay();
@@ -482,6 +646,7 @@ void Options::willEnterScene(const SceneEvent&) {
 void Options::onFrame() {
     ++frameCount_;
     if (spinner_) spinner_->update();
+    if (caption_) caption_->update();
 }
 
 void Options::enterScene(const SceneEvent&) {
@@ -503,6 +668,8 @@ void Options::exitScene(const SceneEvent&) {
 void Options::destroyScene(const SceneEvent&) {
     trace("destroyScene()");
     stopFrames();
+    if (caption_) caption_->destroy();
+    caption_.reset();
     for (NamedButton& b : buttons_)
         if (GUI) GUI->destroyButton(b.button);
     buttons_.clear();
@@ -530,6 +697,7 @@ void Options::destroyScene(const SceneEvent&) {
     for (auto& row : rows_)
         if (plat::Group* r = row.get()) r->removeSelf();
     rows_.clear();
+    rowCentres_.clear();
     if (plat::DisplayObject* b = bkgndImage_.get()) b->removeSelf();
     bkgndImage_.reset();
 }

@@ -15,6 +15,7 @@
 #include "core/Utility.h"
 #include "game/Spinner.h"
 #include "platform/Display.h"
+#include "scene/OptionCaption.h"
 #include "scene/TintSwatch.h"
 
 class Options : public Scene {
@@ -74,6 +75,8 @@ public:
     // The small labels of the night plate and the peg plate.
     const std::vector<plat::Ref<plat::Text>>& plateLabels() const { return plateLabels_; }
     int frameCount() const { return frameCount_; }
+    // What a pressed toggle says of itself, for a moment.
+    const OptionCaption* caption() const { return caption_.get(); }
 
 private:
     struct NamedButton {
@@ -91,10 +94,16 @@ private:
     double createScoresRow(plat::Group& parent, double y);
     plat::Group& newRow(plat::Group& parent);
     void fitRows(double lastBottom);
+    bool shrinkLabels(double by);
+    double placeRows(double gap);
     void createBackButton(plat::Group& parent);
     void createCopyright(plat::Group& parent);
+    void createCaption(plat::Group& parent);
+    static double balancedWrap(plat::Group& parent, const std::string& line, double room);
+    void say(const std::string& text);
     void createPegSetButton(plat::Group& parent);
     void createThemePlate(plat::Group& parent, const plat::Text* stainLabel);
+    void fitThemePlateTouch();
     void addPlateLabel(plat::Group& parent, const char* text, double x, double y, double anchorX, double anchorY);
     void showPegSet(int pegSet);
     void onTintPicked();
@@ -109,6 +118,7 @@ private:
     std::unique_ptr<Spinner> spinner_;
     plat::Ref<plat::Text> title_, copyright_;
     std::vector<plat::Ref<plat::Group>> rows_;
+    std::vector<double> rowCentres_;  // each row's button line as built
     std::vector<plat::Ref<plat::Text>> labels_, plateLabels_;
     std::vector<NamedButton> buttons_;
     std::vector<std::unique_ptr<TintSwatch>> swatches_;
@@ -117,6 +127,7 @@ private:
     plat::Ref<plat::Image> pegImage_;
     int shownPegSet_ = 1;
     std::unique_ptr<TintSwatch> themePlate_;
+    std::unique_ptr<OptionCaption> caption_;
     plat::ListenerId frameListener_ = 0;
     int frameCount_ = 0;
     bool leaving_ = false;

@@ -126,7 +126,9 @@ void Play::overlayEnded(const SceneEvent& event) {
 
 // Before the entrance has ended there is no game to pause yet: an overlay
 // shown now would be swept away by the end of the scene change.
+// A coach card that shows is sent away first.
 bool Play::onBackKeyPress() {
+    if (entered_ && !isPlayPaused() && Game && Game->dismissCoach()) return true;
     if (entered_ && !isPlayPaused()) pauseLocally();
     return true;
 }

@@ -104,6 +104,53 @@ const std::vector<std::string_view>& Scoring::pageLines() {
     return lines;
 }
 
+// A new player's first reading: the heading in the page's capitals, then
+// plain sentences. Each line fits the width at HOW_TO_SIZE.
+const std::vector<std::string_view>& Scoring::howToPlayLines() {
+    static const std::vector<std::string_view> lines = {
+        "HOW TO PLAY",
+        "",
+        "Tap a peg to jump it over a neighbour",
+        "into the empty hole beyond it. The peg",
+        "jumped over is taken off the board.",
+        "When a peg can jump two ways, tap the",
+        "hole it should land in.",
+        "",
+        "Leave as few pegs as you can: one peg",
+        "left is perfect. The game ends when",
+        "no jump is left.",
+        "",
+        "Stars: one peg left earns 3 stars, two",
+        "pegs 2 stars, three pegs 1 star.",
+        "",
+        "Rosettes: a rosette on the game-over",
+        "panel marks a new best on that board:",
+        "the fewest pegs, then the fewest moves",
+        "and the fastest time for that score.",
+        "Jumps in a row by one peg count as",
+        "one move. The clock starts with the",
+        "first jump.",
+        "",
+        "Undo takes back the last jump.",
+        "",
+        "Practice mode (the mortarboard in the",
+        "options): a light beside the counters",
+        "shows the best result still reachable,",
+        "green for one peg, yellow for two,",
+        "orange for three, red for more. The",
+        "\"?\" button marks a jump that keeps it,",
+        "and undo goes back to the start.",
+        "Practice games count as played but set",
+        "no records.",
+        "",
+        "Par is the fewest moves that leave one",
+        "peg from the start you played. After a",
+        "practice game, tap the par line to",
+        "watch a way that reaches it.",
+    };
+    return lines;
+}
+
 // --- the line builder ---------------------------------------------------------
 
 plat::Ref<plat::Text> Scoring::TextList::addLine(plat::Group& group, double centerX, std::string_view msg) {
@@ -172,7 +219,7 @@ void Scoring::buildPage(plat::Group& parent) {
     plat::Group& page = *scrollGroup_;
     const ScreenArea s = measuredScreenArea();
     texts_.clear();
-    texts_.reserve(pageLines().size() + 1);
+    texts_.reserve(howToPlayLines().size() + pageLines().size() + 1);
     auto title = e->display().newText(page, plat::TextOptions{.text = "SCORING",
                                                               .x = s.centerX,
                                                               .y = safeTop() + TITLE_GAP,
@@ -189,6 +236,18 @@ void Scoring::buildPage(plat::Group& parent) {
 
     textList_ = TextList{};
     textList_.y = titleBottom + TEXT_TOP_GAP;
+    for (std::string_view line : howToPlayLines()) {
+        // The heading in the page's size, the sentences smaller and closer.
+        const bool heading = line == howToPlayLines().front();
+        textList_.fontSizeText = heading ? TextList{}.fontSizeText : HOW_TO_SIZE;
+        if (auto text = textList_.addLine(page, s.centerX, line)) texts_.push_back(text);
+        textList_.dy = HOW_TO_DY;
+    }
+    textList_.fontSizeText = TextList{}.fontSizeText;
+    textList_.dy = TextList{}.dy;
+    textList_.addLine(page, s.centerX, "");
+    textList_.addSeparator(page, RULE_FROM * s.width, RULE_TO * s.width);
+    textList_.addLine(page, s.centerX, "");
     for (std::string_view line : pageLines()) {
         if (auto text = textList_.addLine(page, s.centerX, line)) texts_.push_back(text);
     }

@@ -23,6 +23,10 @@ public:
 
     // The page, top to bottom; an empty string is an empty line.
     static const std::vector<std::string_view>& pageLines();
+    // Above the page: "HOW TO PLAY", then the rules, the stars and rosettes,
+    // practice mode and par told in sentence case, in smaller type.
+    static const std::vector<std::string_view>& howToPlayLines();
+    static constexpr double HOW_TO_SIZE = 23, HOW_TO_DY = 26;
 
     // Places the help lines down the page and remembers what it made.
     class TextList {

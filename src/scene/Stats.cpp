@@ -186,6 +186,8 @@ void Stats::buildButtons(plat::Group& parent) {
     controls_.makeBackButton(parent, [this] { goTo("scene.Options"); });
     resetButton_ = GUI->makeButton(parent, "reset96x48", measuredScreenArea().width - RESET_RIGHT_GAP, DragPage::buttonsY(),
                                    [this](const plat::TouchEvent&) { askReset(); });
+    if (Button* b = resetButton_.get())
+        if (plat::DisplayObject* o = b->object().get()) GameUI::growTouchArea(*o, GameUI::TOUCH_SIZE, GameUI::TOUCH_SIZE);
     controls_.makeArrow(parent);
 }
 

@@ -1,5 +1,7 @@
 #include "scene/TintSwatch.h"
 
+#include <cctype>
+
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
 #include "platform/Engine.h"
@@ -34,12 +36,27 @@ void TintSwatch::showTint(const RGB& tint) {
     if (plat::Rect* r = rect.get()) r->fill = swatchColor(tint);
 }
 
+// The name stands over the swatch but outside its group, so it keeps full
+// strength while an unchosen swatch is dimmed; it grows with the press.
+void TintSwatch::setName(const std::string& text, double size) {
+    plat::Group* g = group.get();
+    plat::Group* parent = g ? g->parent() : nullptr;
+    if (!parent) return;
+    if (plat::Text* old = name.get()) old->removeSelf();
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name = GameUI::newUiText(*parent, upper, g->x, g->y, size, plat::TextAlign::Center);
+    if (Button* b = button.get()) b->child = name;
+}
+
 void TintSwatch::destroy() {
     if (plat::Rect* r = rect.get()) r->removeSelf();
     if (plat::Image* f = frame.get()) f->removeSelf();
+    if (plat::Text* t = name.get()) t->removeSelf();
     if (plat::Group* g = group.get()) g->removeSelf();
     rect.reset();
     frame.reset();
+    name.reset();
     group.reset();
     button.reset();
 }

@@ -3,6 +3,7 @@
 // the wooden background takes on average under its tint, with a frame drawn
 // over it. The whole group is the button.
 #include <functional>
+#include <string>
 
 #include "core/Button.h"
 #include "core/Utility.h"
@@ -27,6 +28,9 @@ public:
     static plat::Color swatchColor(const RGB& tint);
     // Fills the square with the colour of `tint`.
     void showTint(const RGB& tint);
+    // Writes the stain's name across the square, so swatches of close tints
+    // are told apart; upper case, in the interface font.
+    void setName(const std::string& name, double size);
     // Removes the square, the frame and the group; a second call does nothing.
     void destroy();
 
@@ -34,6 +38,7 @@ public:
     plat::Ref<plat::Group> group;
     plat::Ref<plat::Rect> rect;
     plat::Ref<plat::Image> frame;
+    plat::Ref<plat::Text> name;
     int index = 0;
     RGB rgb{};
 };

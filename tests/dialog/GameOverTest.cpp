@@ -80,6 +80,7 @@ TEST_F(GameOverAudioTest, OnePegLeftShowsTheResultTheRecordsAndThreeBadges) {
 
     const StatsRecord r = *data().stats.find(BoardLayouts::DEFAULT_KEY);
     EXPECT_EQ(r.bestScore, 1);
+    EXPECT_EQ(text(over->newBestText()), "NEW BEST SCORE");
     EXPECT_EQ(text(over->recordLines()[0]), "BEST SCORE:  1");
     EXPECT_EQ(text(over->recordLines()[1]), "BEST MOVES:  " + std::to_string(r.bestMoves));
     EXPECT_EQ(text(over->recordLines()[2]), "BEST TIME:  " + secondsText(r.bestTicks));
@@ -180,6 +181,13 @@ TEST_F(GameOverTest, LayoutTable) {
         const plat::DisplayObject* score = layout::find(view, "SCORE: 1");
         ASSERT_NE(score, nullptr);
         const plat::Bounds s = score->contentBounds();
+        // The words for the rosettes, midway between the score and the records.
+        ASSERT_TRUE(over->newBestText());
+        EXPECT_EQ(over->newBestText()->text(), "NEW BEST SCORE");
+        const plat::Bounds firstRecord = over->recordLines()[0]->contentBounds();
+        layout::expectPlaced(*over->newBestText(),
+                             Row{.x = 230, .y = (s.yMax + firstRecord.yMin) / 2, .fontSize = 22, .at = At::Left});
+        EXPECT_TRUE(screenshot(std::string("newbest-gameover-") + d.name + ".png"));
         // The record lines: 30 apart, the middle one 72 below the score text.
         const std::array<plat::Ref<plat::Text>, 3>& lines = over->recordLines();
         const char* labels[3] = {"BEST SCORE:  ", "BEST MOVES:  ", "BEST TIME:  "};
@@ -320,6 +328,7 @@ TEST_F(GameOverTest, NoRecordNoBadgesAndNoTahdah) {
         EXPECT_FALSE(shown(over->badge(a)));
         EXPECT_FALSE(shown(over->glow(a)));
     }
+    EXPECT_FALSE(over->newBestText()) << "no record, no words";
     EXPECT_EQ(text(over->recordLines()[0]), "BEST SCORE:  1");
     EXPECT_EQ(text(over->recordLines()[1]), "BEST MOVES:  1");
     EXPECT_EQ(text(over->recordLines()[2]), "BEST TIME:  0.0");
@@ -341,6 +350,35 @@ TEST_F(GameOverTest, ATieThatIsFasterGetsOnlyTheTimeBadge) {
     EXPECT_FALSE(shown(over->badge(A::Score)));
     EXPECT_FALSE(shown(over->badge(A::Moves)));
     EXPECT_TRUE(over->isTahdahPending());
+    EXPECT_EQ(text(over->newBestText()), "NEW BEST TIME");
+}
+
+// The words name the records set; a best score brings the others along.
+TEST_F(GameOverTest, TheNewBestLineNamesTheRecordsSet) {
+    struct Case {
+        bool score, moves, time;
+        const char* words;
+    } cases[] = {
+        {true, true, true, "NEW BEST SCORE"},  {false, true, true, "NEW BEST MOVES AND TIME"},
+        {false, true, false, "NEW BEST MOVES"}, {false, false, true, "NEW BEST TIME"},
+        {false, false, false, "<none>"},
+    };
+    startGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        storyboard->showOverlay(GameOver::NAME, {.effect = "fade",
+                                                 .time = 10,
+                                                 .params = {{"layout", BoardLayouts::DEFAULT_KEY},
+                                                            {"score", 2},
+                                                            {"isBestScore", c.score},
+                                                            {"isBestMoves", c.moves},
+                                                            {"isBestTime", c.time}},
+                                                 .isModal = true});
+        ASSERT_TRUE(waitForOverlay(GameOver::NAME));
+        EXPECT_EQ(text(gameOver()->newBestText()), c.words);
+        storyboard->hideOverlay({.effect = "fade", .time = 10});
+        ASSERT_TRUE(waitForNoOverlay());
+    }
 }
 
 TEST_F(GameOverTest, WithoutStarsDrawnThereIsNoStarPicture) {

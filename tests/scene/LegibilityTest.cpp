@@ -11,6 +11,7 @@
 
 #include "LayoutTable.h"
 #include "dialog/CodeEntry.h"
+#include "game/BoardLayouts.h"
 #include "dialog/GameOver.h"
 #include "dialog/Palette.h"
 #include "dialog/Paused.h"
@@ -186,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(DarkTheme, LegibilityTest,
 TEST_F(HoleNumbersTest, NumbersAreLargeAndClearOnEveryBoardSize) {
     for (const char* board : {"triangle15_12345", "xhexagon20_25652"}) {
         startToTitle({.seed = 3});
+        USR->data->stats[BoardLayouts::all().back().key].games = 1;  // no coach card over the numbers
         USR->data->wantDrawNums = true;
         USR->data->layout = board;
         go(Play::NAME);

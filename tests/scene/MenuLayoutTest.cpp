@@ -6,6 +6,7 @@
 
 #include "LayoutTable.h"
 #include "MenuFixture.h"
+#include "core/GameUI.h"
 #include "game/BoardLayouts.h"
 
 namespace {
@@ -96,21 +97,25 @@ TEST_F(MenuLayoutTest, BoardList) {
 }
 
 TEST_F(MenuLayoutTest, Options) {
+    // On the tablet the five rows at size 30 cannot close up far enough
+    // without their labels running into the row below: the labels are set
+    // at 20 there, all alike, and the dark plate drawn smaller to stay clear
+    // of the swatch above it.
     struct Screen {
         int pixelW, pixelH;
-        double h, rowGap;
+        double h, rowGap, labelSize, darkPlate;
     };
-    for (const Screen& s : {Screen{540, 960, PHONE_H, 60}, Screen{768, 1024, TABLET_H, 52}}) {
+    for (const Screen& s : {Screen{540, 960, PHONE_H, 60, 30, 36}, Screen{768, 1024, TABLET_H, 52, 20, 25.625}}) {
         SCOPED_TRACE(s.h);
         if (s.pixelW != 540) onTablet();
         settleOn("scene.Options");
         layout::expectLayout(view(), {
             Row{.shows = "OPTIONS", .x = 240, .fontSize = 36},
-            Row{.shows = "SOUND / MUSIC", .x = 240, .fontSize = 30},
-            Row{.shows = "STARTING POSITION", .x = 240, .fontSize = 30},
-            Row{.shows = "IN-GAME DISPLAYS", .x = 240, .fontSize = 30},
-            Row{.shows = "WOOD STAIN", .x = 240, .fontSize = 30},
-            Row{.shows = "HIGH SCORES", .x = 240, .fontSize = 30},
+            Row{.shows = "SOUND / MUSIC", .x = 240, .fontSize = s.labelSize},
+            Row{.shows = "STARTING POSITION", .x = 240, .fontSize = s.labelSize},
+            Row{.shows = "IN-GAME DISPLAYS", .x = 240, .fontSize = s.labelSize},
+            Row{.shows = "WOOD STAIN", .x = 240, .fontSize = s.labelSize},
+            Row{.shows = "HIGH SCORES", .x = 240, .fontSize = s.labelSize},
             // Rows 2 to 4, centred, 100, 76 and 76 apart (six display
             // toggles with practice mode's); defaults selected.
             Row{.shows = "startChoose64", .x = 140, .alpha = 0.4},
@@ -139,11 +144,12 @@ TEST_F(MenuLayoutTest, Options) {
             Row{.shows = "blank64", .x = 440, .y = s.h - 40, .w = 64, .h = 64, .nth = 6},
             Row{.shows = "PEGS", .x = 440, .y = s.h - 76, .fontSize = 20, .at = At::Bottom},
             Row{.shows = "DARK", .x = 472, .fontSize = 20, .at = At::Right},
-            Row{.shows = "blank64", .w = 36, .h = 36, .nth = 5},
+            Row{.shows = "blank64", .w = s.darkPlate, .h = s.darkPlate, .nth = 5},
         });
         // Each row of buttons stands a fixed gap below the text above it. On
         // the tablet the rows at that gap would run into the back button, so
-        // they close up evenly until the last label ends 8 above it.
+        // they close up evenly until the last label ends 8 above it, each
+        // label's box still 8 or more clear of the row below.
         const std::vector<std::pair<std::string, std::string>> rows = {
             {"OPTIONS", "sound64"},
             {"SOUND / MUSIC", "startChoose64"},
@@ -165,6 +171,7 @@ TEST_F(MenuLayoutTest, Options) {
             } else {
                 EXPECT_NEAR(gap, gaps.front(), 1e-6);
                 EXPECT_LT(gap, 52);
+                EXPECT_GE(gap, 32 + 8);
             }
         }
         if (s.h == TABLET_H) {
@@ -179,14 +186,24 @@ TEST_F(MenuLayoutTest, Options) {
         EXPECT_NEAR(swatch->fill.g, 132.0 / 255 * 0.85, 1e-4);
         EXPECT_NEAR(swatch->fill.b, 116.0 / 255 * 0.6, 1e-4);
         // The copyright line: size 16, alpha 0.5, centred between the back
-        // button and its mirror image, wrapped to the room between, less 20.
+        // button and its mirror image, within the room between, less 20; too
+        // long for it, it is wrapped to two even lines, not to a full line
+        // and the one word "reserved.".
         const plat::DisplayObject* back = layout::find(view(), "back64");
         ASSERT_NE(back, nullptr);
         const auto* copyright = dynamic_cast<const plat::Text*>(layout::find(view(), "© 2026 Tallowreed Games. All rights reserved."));
         ASSERT_NE(copyright, nullptr);
         EXPECT_DOUBLE_EQ(copyright->fontSize(), 16);
         EXPECT_DOUBLE_EQ(copyright->alpha, 0.5);
-        EXPECT_DOUBLE_EQ(copyright->wrapWidth(), 480 - 2 * back->contentBounds().xMax - 20);
+        EXPECT_LE(copyright->wrapWidth(), 480 - 2 * back->contentBounds().xMax - 20);
+        EXPECT_GE(copyright->wrapWidth(), (480 - 2 * back->contentBounds().xMax - 20) / 2);
+        const plat::Bounds c = copyright->contentBounds();
+        EXPECT_NEAR(c.height(), 2 * 16 * 1.2, 16 * 0.5) << "two lines";
+        EXPECT_GT(c.width(), copyright->wrapWidth() * 0.8) << "the first line fills its width";
+        plat::Ref<plat::Text> whole = GameUI::newUiText(*storyboard->getCurrentScene()->view, copyright->text(), 0, 0, 16);
+        ASSERT_TRUE(whole);
+        EXPECT_LT(copyright->wrapWidth(), 0.65 * whole->width()) << "about half of it on each line";
+        whole->removeSelf();
         layout::expectBackdrop(view(), 0.05);
     }
 }

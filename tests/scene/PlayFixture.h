@@ -72,7 +72,12 @@ protected:
         ADM->init();
         net->emit("init", "");
         registerScenes(*storyboard);
+        if (hasFinishedAGame()) markAGameFinished();
     }
+    // A player who has finished a game before sees no first-game coach.
+    virtual bool hasFinishedAGame() const { return false; }
+    // One finished game on the catalogue's last board.
+    static void markAGameFinished() { USR->data->stats[BoardLayouts::all().back().key].games = 1; }
     void dropGame() {
         storyboard.reset();
         Game.reset();

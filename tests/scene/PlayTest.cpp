@@ -12,8 +12,11 @@
 
 namespace {
 
+// The back key and the pause button as a player who knows the game meets
+// them: no first-game coach takes the first back key.
 class PlayTest : public PlayFixture {
 protected:
+    bool hasFinishedAGame() const override { return true; }
     double pauseButtonY() const { return play()->pauseButton()->object()->y; }
     // 40 below the safe top when shown; 100 above the screen when hidden.
     double shownY() const { return screen->safe.minY + 40; }

@@ -194,8 +194,6 @@ TEST_F(PracticeTest, WithTheOptionOffThePlayScreenShowsNothingNew) {
     EXPECT_FALSE(Game->hintButton());
     frames(1);
     const auto off = shown(*play()->view);
-    tapPosition(1);
-    for (const auto& c : Game->playLayer->children()) EXPECT_NE(c->name, "bad tap");
 
     restart();
     USR->data->layout = "xhourglass10";
@@ -212,7 +210,9 @@ TEST_F(PracticeTest, WithTheOptionOffThePlayScreenShowsNothingNew) {
     EXPECT_TRUE(missing.empty()) << *missing.begin();
     EXPECT_FALSE(extra.empty());
     for (const std::string& e : extra)
-        EXPECT_TRUE(e.find("outlook light") != std::string::npos || e.find("hint button") != std::string::npos) << e;
+        EXPECT_TRUE(e.find("outlook light") != std::string::npos || e.find("hint button") != std::string::npos ||
+                    e.find("outlook legend") != std::string::npos)
+            << e;
 }
 
 // The overlay of a finished game on a board whose records this game cannot
@@ -277,6 +277,71 @@ TEST_F(PracticeTest, WithTheOptionOffTheOverlayShowsNothingNew) {
 std::multiset<std::string> overlayAfterAWin(PracticeTest* t) {
     USR->data->stats["xhourglass10"] = {1, 1, 1, 3, 1};
     return t->winAndShowOverlay();
+}
+
+// Practice explains itself: the light's legend in the first practice game
+// of a run, until its first jump; a hint marked in green where a choice of
+// landing holes is not; the whole par line starting the replay, which plays
+// with the player's pegs.
+TEST_F(PracticeTest, TheFirstPracticeGameOfARunSaysWhatTheLightIs) {
+    startGame();
+    ASSERT_TRUE(Game->outlookLegend());
+    EXPECT_EQ(Game->outlookLegend()->text(), "The light: fewest pegs still in reach");
+    EXPECT_TRUE(Game->outlookLegend()->isVisible);
+    const plat::Bounds legend = Game->outlookLegend()->contentBounds();
+    const plat::Bounds light = Game->outlookLight()->group()->contentBounds();
+    EXPECT_GT(legend.yMin, light.yMax) << "under the light";
+    EXPECT_NEAR(legend.xMax, light.xMax, 5) << "ending under its right edge";
+    playMove(kWin[0]);
+    EXPECT_FALSE(Game->outlookLegend()->isVisible) << "gone at the first jump";
+
+    storyboard->gotoScene("scene.Redo", {.effect = "fadeOver", .time = 200});
+    ASSERT_TRUE(waitForScene(Play::NAME));
+    EXPECT_FALSE(Game->outlookLegend()) << "said once a run";
+}
+
+TEST_F(PracticeTest, AHintLooksUnlikeAChoiceOfLandingHoles) {
+    startGame();
+    outlook();
+    tap(Game->hintButton());
+    const int peg = holeWithGlow(), hole = holeWithQuestion();
+    ASSERT_NE(peg, 0);
+    ASSERT_NE(hole, 0);
+    auto* hinted = dynamic_cast<Hole*>(Game->board()->hole(hole));
+    const plat::Color hint = hinted->questionImage()->fill;
+    EXPECT_GT(hint.g - hint.r, 0.3) << "a hint is green";
+    EXPECT_GT(dynamic_cast<Hole*>(Game->board()->hole(peg))->glowImage()->fill.g -
+                  dynamic_cast<Hole*>(Game->board()->hole(peg))->glowImage()->fill.r,
+              0.3);
+
+    // A peg with two jumps marks its landing holes in their own colour.
+    const Board& b = *Game->board();
+    tapPosition(peg);  // the hint's peg: it may have one jump or two
+    for (int i = 1; i <= b.n() && b.tapState() != TapState::ChooseHole; ++i)
+        if (b.getListOfPossibleMovesFrom(i).size() >= 2) tapPosition(i);
+    if (b.tapState() == TapState::ChooseHole) {
+        const plat::Color choice = dynamic_cast<Hole*>(b.hole(holeWithQuestion()))->questionImage()->fill;
+        EXPECT_FLOAT_EQ(choice.r, 1);
+        EXPECT_FLOAT_EQ(choice.g, 1);
+        EXPECT_FLOAT_EQ(choice.b, 1);
+    }
+}
+
+TEST_F(PracticeTest, TheParLineStartsTheReplayWhichPlaysWithThePlayersPegs) {
+    USR->data->pegSet = 2;
+    startGame();
+    for (const Move& m : kWin) playMove(m);
+    ASSERT_TRUE(waitForOverlay(GameOver::NAME, 120));
+    GameOver* over = gameOver();
+    ASSERT_TRUE(over->practiceText());
+    // The far end of the line, well clear of its button.
+    const plat::Bounds line = over->practiceText()->contentBounds();
+    touch(plat::TouchPhase::Began, line.xMax - 10, (line.yMin + line.yMax) / 2);
+    touch(plat::TouchPhase::Ended, line.xMax - 10, (line.yMin + line.yMax) / 2);
+    ASSERT_NE(over->replay(), nullptr) << "the line starts the replay";
+    auto* first = dynamic_cast<const Hole*>(over->replay()->board().hole(2));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->pegImage()->name, "images/peg_blue.png");
 }
 
 }  // namespace

@@ -59,9 +59,11 @@ TEST_F(ScoringTest, EveryLineFitsTheScreenUnderTheTitle) {
     Scoring* s = enter();
     ASSERT_NE(s, nullptr);
     const auto& texts = s->texts();
-    ASSERT_EQ(texts.size(), 1 + static_cast<std::size_t>(std::count_if(
-                                    Scoring::pageLines().begin(), Scoring::pageLines().end(),
-                                    [](std::string_view l) { return !l.empty(); })));
+    const auto shown = [](const std::vector<std::string_view>& lines) {
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [](std::string_view l) { return !l.empty(); }));
+    };
+    ASSERT_EQ(texts.size(), 1 + shown(Scoring::howToPlayLines()) + shown(Scoring::pageLines()));
     EXPECT_EQ(texts.front()->text(), "SCORING");
     const double width = engine->display().metrics().contentWidth;
     const double kMargin = 10;  // clear of the screen's edges
@@ -73,8 +75,35 @@ TEST_F(ScoringTest, EveryLineFitsTheScreenUnderTheTitle) {
         EXPECT_EQ(t->parent(), s->page().get());
     }
     // The first line 36 below the title's lower edge, then 28 a line.
+    EXPECT_EQ(texts[1]->text(), "HOW TO PLAY");
     EXPECT_NEAR(texts[1]->y - texts[0]->contentBounds().yMax, 36, 0.5);
-    EXPECT_DOUBLE_EQ(texts[2]->y - texts[1]->y, 28);
+    EXPECT_DOUBLE_EQ(texts[2]->y - texts[1]->y, 28 + 26) << "an empty line under the heading";
+    EXPECT_DOUBLE_EQ(texts[3]->y - texts[2]->y, 26) << "the sentences closer";
+    EXPECT_DOUBLE_EQ(texts[2]->fontSize(), 23);
+    const auto first = std::find_if(texts.begin(), texts.end(),
+                                    [](const auto& t) { return t->text() == Scoring::pageLines().front(); });
+    ASSERT_NE(first, texts.end());
+    EXPECT_DOUBLE_EQ((*first)->fontSize(), 28);
+}
+
+// The sentences under "HOW TO PLAY": in sentence case, and they tell the
+// rules, the stars, the rosettes, practice mode and par.
+TEST(ScoringPageTest, HowToPlayIsToldInSentenceCase) {
+    const auto& lines = Scoring::howToPlayLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "HOW TO PLAY");
+    std::string all;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        all += std::string(lines[i]) + " ";
+        if (lines[i].empty()) continue;
+        EXPECT_TRUE(std::any_of(lines[i].begin(), lines[i].end(), [](char c) { return std::islower(c); })) << lines[i];
+        if (lines[i - 1].empty()) {
+            EXPECT_TRUE(std::isupper(lines[i].front()) || lines[i].front() == '"') << lines[i];
+        }
+    }
+    for (const char* told : {"jump it over a neighbour", "one peg left is perfect", "3 stars", "rosette",
+                             "count as one move", "Undo", "Practice mode", "Par is the fewest moves"})
+        EXPECT_NE(all.find(told), std::string::npos) << told;
 }
 
 TEST_F(ScoringTest, PageScrollsWithinItsLimitsAndStartsAtTheTopOnEveryVisit) {

@@ -550,7 +550,7 @@ test('offline: two builds under two paths keep their own copies; a new build beh
     const kept = await game.page.evaluate(async (build) => {
       const name = (await caches.keys()).find((k) => k.endsWith(`:${build}`));
       const c = await caches.open(name);
-      return [await (await c.match('index.html')).text(), await (await c.match('vellora.js')).text()];
+      return [await (await c.match('./')).text(), await (await c.match('vellora.js')).text()];
     }, buildA2);
     assert.ok(kept[0].includes('<!-- second build -->') && kept[1].includes('// second build'), 'the new files are kept');
     assert.ok((await game.page.evaluate(() => caches.keys())).some((k) => k.endsWith(`:${buildB}`)), 'the other path keeps its copy');

@@ -122,6 +122,8 @@ bool TouchRouter::collect(DisplayObject& obj, double x, double y, Want want) {
     } else {
         hit = obj.hitTest(x, y);
     }
+    // A small control's touch area reaches past its drawing.
+    if (!hit && obj.touchMargin.any()) hit = obj.touchBounds().contains(x, y);
     bool wanted = want == Want::Touch ? static_cast<bool>(obj.onTouch) : static_cast<bool>(obj.onTap);
     if (hit && wanted) hits_.push_back(obj.weak_from_this());
     return hit;
