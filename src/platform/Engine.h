@@ -9,7 +9,8 @@
 //   3. per-frame listeners
 //   4. transitions, then sprite animation
 //   5. audio and HTTP completions
-//   6. drawing
+//   6. drawing, when anything on screen changed (a frame in which nothing
+//      did is neither drawn nor shown; the screen keeps the last one)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,10 @@ struct EngineOptions {
     // Headless runs: false draws a frame only when the screen is read (a
     // pixel, a capture, a screenshot), which keeps long scripted runs cheap.
     bool drawEveryFrame = true;
+    // Draws and shows every frame, even one in which nothing on screen
+    // changed (which is otherwise left as it is): for comparing pictures
+    // and costs with and without the skipping.
+    bool redrawUnchanged = false;
 };
 
 class Engine {

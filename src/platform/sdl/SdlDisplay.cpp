@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <cctype>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "config.h"
+#include "platform/sdl/PictureSignature.h"
 #include "platform/sdl/RendererChoice.h"
 
 namespace plat {
@@ -175,6 +177,7 @@ void SdlDisplay::resize(int pixelWidth, int pixelHeight) {
     placement_ = placeContent(metrics_);
     rasterizer_->setScale(placement_.scale);  // texts re-rasterise at their next draw
     if (sizeChanged) makeFrameTarget();
+    gate_.invalidate();
 }
 
 void SdlDisplay::pixelToContent(double px, double py, double& cx, double& cy) const {
@@ -395,8 +398,18 @@ Ref<Circle> SdlDisplay::newCircle(Group& parent, double x, double y, double radi
 
 // --- drawing ---
 
+// The stage and the engine's layers above it, as one picture.
+bool SdlDisplay::renderIfChanged() {
+    std::uint64_t signature = pictureSignature(*stage_);
+    signature ^= std::rotl(pictureSignature(*system_), 1);
+    if (!gate_.due(signature)) return false;
+    render();
+    return true;
+}
+
 void SdlDisplay::render() {
     undrawn_ = false;
+    ++framesDrawn_;
     SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -444,6 +457,7 @@ Color SdlDisplay::readPixel(int px, int py) {
 }
 
 std::vector<unsigned char> SdlDisplay::readFrame() {
+    if (undrawn_) render();
     SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight);
     if (!surface) return {};
     std::vector<unsigned char> out(static_cast<size_t>(surface->w) * surface->h * 4);

@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/GeometryPainter.h"
+#include "platform/sdl/RedrawGate.h"
 #include "platform/sdl/SdlTextRasterizer.h"
 #include "platform/sdl/SdlTexture.h"
 #include "platform/sdl/SurfacePtr.h"
@@ -51,6 +52,9 @@ public:
     int textureHeight(const Texture& t) const override { return t.height(); }
 
     void render() override;
+    bool renderIfChanged() override;
+    void invalidate() override { gate_.invalidate(); }
+    std::uint64_t framesDrawn() const override { return framesDrawn_; }
     void skipRender() override { undrawn_ = true; }
     Ref<Image> captureScreen(Group& parent) override;
     bool save(DisplayObject& object, const std::string& path, int jpegQuality = 90) override;
@@ -115,6 +119,8 @@ private:
     std::map<std::string, CachedTexture> textures_;
     std::set<std::string> reported_;
     bool undrawn_ = false;  // the last frame was skipped: draw before the screen is read
+    RedrawGate gate_;
+    std::uint64_t framesDrawn_ = 0;
 };
 
 // Makes the display for the engine: a window unless options.headless.

@@ -46,6 +46,9 @@ void WebPage::onVisibility(bool hidden) {
     // and a page closed while hidden must already have saved.
     if (hidden == suspended_) return;
     suspended_ = hidden;
+    // A browser may drop a hidden page's canvas: shown again, it is drawn
+    // again even if nothing in it changed.
+    if (!hidden) display_.invalidate();
     events_.injectSystem(hidden ? SystemEvent::ApplicationSuspend : SystemEvent::ApplicationResume);
 }
 
@@ -99,6 +102,11 @@ EMSCRIPTEN_KEEPALIVE void vellora_page_resize() {
 EMSCRIPTEN_KEEPALIVE double vellora_frame_count() {
     plat::Engine* e = plat::engine();
     return e ? static_cast<double>(e->frameCount()) : 0;
+}
+// Frames drawn so far: a screen where nothing moves draws none.
+EMSCRIPTEN_KEEPALIVE double vellora_frames_drawn() {
+    plat::Engine* e = plat::engine();
+    return e ? static_cast<double>(e->display().framesDrawn()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE int vellora_playing_channels() {
     plat::Engine* e = plat::engine();
