@@ -44,6 +44,8 @@ protected:
         // Headless runs draw a frame only when the test reads the screen,
         // unless this asks for every frame (what the frames cost is tested).
         bool drawEveryFrame = false;
+        // Every frame drawn and shown, even one in which nothing changed.
+        bool redrawUnchanged = false;
     };
 
     void TearDown() override { stop(); }
@@ -56,6 +58,7 @@ protected:
         options.pixelWidth = run.pixelWidth;
         options.pixelHeight = run.pixelHeight;
         options.safeArea = run.safeArea;
+        options.redrawUnchanged = run.redrawUnchanged;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
             options.headless = false;
