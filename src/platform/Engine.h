@@ -87,6 +87,9 @@ public:
     // Called in step 1 of every frame, after the window's events: the
     // headless script feeds its commands in here.
     void setInputSource(std::function<void()> fn);
+    // Draws every frame from now on (true), or only those in which
+    // something on screen changed: EngineOptions::redrawUnchanged.
+    void setRedrawUnchanged(bool on) { options_.redrawUnchanged = on; }
 
 private:
     struct Impl;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -18,7 +19,12 @@ public:
     void add(std::uint64_t v) {
         h_ = std::rotl(h_ ^ v, 23) * 0x9e3779b97f4a7c15ull;
     }
-    void add(double v) { add(std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)); }  // -0 draws as 0
+    void add(double v) {
+        if (v == 0) v = 0;  // -0 draws as 0
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
     void add(float v) { add(static_cast<double>(v)); }
     void add(bool v) { add(static_cast<std::uint64_t>(v ? 1 : 2)); }
     void add(int v) { add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }

@@ -108,6 +108,11 @@ EMSCRIPTEN_KEEPALIVE double vellora_frames_drawn() {
     plat::Engine* e = plat::engine();
     return e ? static_cast<double>(e->display().framesDrawn()) : 0;
 }
+// For measuring: 1 draws every frame, as the game did before it skipped
+// frames in which nothing changed; 0 skips them again.
+EMSCRIPTEN_KEEPALIVE void vellora_draw_every_frame(int on) {
+    if (plat::Engine* e = plat::engine()) e->setRedrawUnchanged(on != 0);
+}
 EMSCRIPTEN_KEEPALIVE int vellora_playing_channels() {
     plat::Engine* e = plat::engine();
     return e ? plat::playingChannels(e->audio()) : 0;
