@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/TestEngine.h"
+#include "game/Spinner.h"
 #include "scene/PlayFixture.h"
 
 namespace {
@@ -46,6 +48,7 @@ protected:
     };
     struct Seen {
         std::uint64_t drawn = 0;
+        bool moved = false;  // the picture at the end of the stretch differs from its start
         std::vector<unsigned char> picture;
     };
     static const std::vector<Screen>& screens();
@@ -61,8 +64,10 @@ protected:
             if (HasFatalFailure()) return seen;
             frames(120);
             Seen one;
+            const std::vector<unsigned char> first = display().readFrame();
             one.drawn = drawnOver(s.still ? 300 : 30);
             one.picture = display().readFrame();
+            one.moved = one.picture != first;
             seen.push_back(std::move(one));
         }
         return seen;
@@ -115,6 +120,7 @@ TEST_F(IdleScreensTest, StillScreensDrawNothingAndEveryScreenLooksAsIfDrawnEvery
         } else {
             EXPECT_EQ(skipping[i].drawn, 30u) << s.name << ": a moving screen draws every frame";
         }
+        EXPECT_EQ(skipping[i].moved, !s.still) << s.name << ": the picture moved";
         ASSERT_FALSE(skipping[i].picture.empty()) << s.name;
         ASSERT_EQ(skipping[i].picture.size(), drawing[i].picture.size()) << s.name;
         size_t differing = 0;
@@ -162,6 +168,24 @@ TEST_F(IdleScreensTest, AChangeOnAStillScreenDrawsTheNextFrame) {
     EXPECT_EQ(drawnOver(1), 1u) << "the alert appears";
     frames(60);
     EXPECT_EQ(drawnOver(300), 0u) << "the alert waits, still";
+}
+
+// The faintest animation goes on too: the backdrop behind play, at alpha
+// 0.02, changes pixels with every turn, so frames that turn it are drawn.
+TEST(FaintBackdropTest, EveryTurnAtTheFaintestAlphaChangesPixels) {
+    TestEngine t;
+    plat::Display& d = t.engine->display();
+    ASSERT_TRUE(t.stainedBackground());
+    Spinner backdrop(d.stage(), 0.02);
+    t.engine->step();
+    std::vector<unsigned char> last = d.readFrame();
+    for (int i = 0; i < 10; ++i) {
+        backdrop.update();
+        t.engine->step();
+        std::vector<unsigned char> now = d.readFrame();
+        EXPECT_NE(now, last) << "turn " << i + 1;
+        last.swap(now);
+    }
 }
 
 }  // namespace
