@@ -89,12 +89,17 @@ async function browserFigures() {
   return { timeToTitleMs: title, playFps: play, gameOverFps: over };
 }
 
-// Share of wall time the page's main thread spent in tasks over ms.
+// Share of wall time the page's main thread spent in tasks: the median of
+// five stretches of ms (the machine may be busy with other work).
 async function busyShare(cdp, page, ms) {
   const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const t0 = await taskTime(), w0 = Date.now();
-  await page.waitForTimeout(ms);
-  return (await taskTime() - t0) / ((Date.now() - w0) / 1000);
+  const shares = [];
+  for (let i = 0; i < 5; i++) {
+    const t0 = await taskTime(), w0 = Date.now();
+    await page.waitForTimeout(ms);
+    shares.push((await taskTime() - t0) / ((Date.now() - w0) / 1000));
+  }
+  return shares.sort((a, b) => a - b)[2];
 }
 
 async function idleFigures() {
@@ -113,7 +118,7 @@ async function idleFigures() {
   const bareCdp = await ctx.newCDPSession(bare);
   await bareCdp.send('Performance.enable');
   await bare.waitForTimeout(1000);
-  figures.barePage = await busyShare(bareCdp, bare, 4000);
+  figures.barePage = await busyShare(bareCdp, bare, 2000);
   await bare.close();
 
   const page = await ctx.newPage();
@@ -136,16 +141,24 @@ async function idleFigures() {
   await tap(240, 150);
   await waitFor('PLA enterScene()');
   await page.waitForTimeout(1500);
-  figures.playAfter = await busyShare(cdp, page, 4000);
+  figures.playAfter = await busyShare(cdp, page, 2000);
   await everyFrame(true);
-  figures.playBefore = await busyShare(cdp, page, 4000);
+  figures.playBefore = await busyShare(cdp, page, 2000);
   await everyFrame(false);
   await page.keyboard.press('Escape');
   await waitFor('POZ enterScene()');
   await page.waitForTimeout(1500);
-  figures.pausedAfter = await busyShare(cdp, page, 4000);
+  figures.pausedAfter = await busyShare(cdp, page, 2000);
   await everyFrame(true);
-  figures.pausedBefore = await busyShare(cdp, page, 4000);
+  figures.pausedBefore = await busyShare(cdp, page, 2000);
+  await everyFrame(false);
+  // The title song plays on under the pause panel and is mixed on the main
+  // thread; without it, what is left is the frames' own cost.
+  await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
+  await page.waitForTimeout(1500);
+  figures.pausedSilentAfter = await busyShare(cdp, page, 2000);
+  await everyFrame(true);
+  figures.pausedSilentBefore = await busyShare(cdp, page, 2000);
   await browser.close();
   server.close();
   return figures;
@@ -202,4 +215,5 @@ console.log(`native (headless, unpaced): title after ${desk.timeToTitleMs?.toFix
 const pc = (v) => `${(v * 100).toFixed(1)} %`;
 console.log(`web main thread busy (headless Chromium, 360x640 at DPR 2): bare page drawing nothing ${pc(idle.barePage)}; ` +
   `paused game ${pc(idle.pausedBefore)} drawing every frame, ${pc(idle.pausedAfter)} now (${(idle.pausedAfter / idle.barePage).toFixed(2)} x bare); ` +
+  `the same without the song ${pc(idle.pausedSilentBefore)} and ${pc(idle.pausedSilentAfter)} (${(idle.pausedSilentAfter / idle.barePage).toFixed(2)} x bare); ` +
   `play ${pc(idle.playBefore)} drawing every frame, ${pc(idle.playAfter)} now`);
