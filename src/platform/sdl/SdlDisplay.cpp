@@ -457,7 +457,6 @@ Color SdlDisplay::readPixel(int px, int py) {
 }
 
 std::vector<unsigned char> SdlDisplay::readFrame() {
-    if (undrawn_) render();
     SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight);
     if (!surface) return {};
     std::vector<unsigned char> out(static_cast<size_t>(surface->w) * surface->h * 4);

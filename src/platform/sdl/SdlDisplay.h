@@ -17,10 +17,10 @@
 #include "platform/Engine.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/GeometryPainter.h"
-#include "platform/sdl/RedrawGate.h"
 #include "platform/sdl/SdlTextRasterizer.h"
 #include "platform/sdl/SdlTexture.h"
 #include "platform/sdl/SurfacePtr.h"
+#include "platform/sdl/RedrawGate.h"
 
 namespace plat {
 
