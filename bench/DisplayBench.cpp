@@ -1,5 +1,7 @@
 // Draw time and heap allocations per frame for a 300-object scene on the
-// offscreen target at 480 x 853 pixels.
+// offscreen target at 480 x 853 pixels, on the renderer the headless display
+// takes: all allocations (SDL's and the GL driver's included) and the
+// game's own, which must be none.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
@@ -83,15 +85,21 @@ void BM_Draw300Objects(benchmark::State& state) {
     };
     for (int n = 0; n < 10; ++n) frame(n);  // warm up: rasters made, buffers grown
 
-    long long before = alloc::count();
+    long long before = alloc::count(), ownBefore = alloc::ours();
     int n = 10;
+    alloc::classify(true);
+    if (std::getenv("VELLORA_TRACE_ALLOCS")) alloc::traceNext(std::atoi(std::getenv("VELLORA_TRACE_ALLOCS")));
     for (auto _ : state) frame(n++);
-    long long allocations = alloc::count() - before;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    alloc::traceNext(0);
+    alloc::classify(false);
+    const long long allocations = alloc::count() - before, own = alloc::ours() - ownBefore;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["own_allocs_per_frame"] = static_cast<double>(own) / frames;
+    state.SetLabel(display.rendererName());
     state.counters["objects"] = static_cast<double>(display.liveObjects());
     state.counters["draw_calls"] = display.lastDrawCalls();
-    if (allocations != 0) state.SkipWithError("steady-state frames allocated on the heap");
+    if (own != 0) state.SkipWithError("steady-state frames made allocations of the game's own");
 }
 BENCHMARK(BM_Draw300Objects)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,14 @@
 // One frame of the effects at the end of a 15-hole game: 42 victory stars
 // (three at each of the 14 empty holes), the status and centre texts dancing
 // and the backdrop turning, over the background, on the offscreen target at
-// 480 x 853 pixels. Reports the update and draw time of a frame and its heap
-// allocations (every allocation of the process), which must be zero once the
-// burst is under way.
+// 480 x 853 pixels, on the renderer the headless display takes (software,
+// or SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=opengles2 for OpenGL ES 2).
+// Reports the update and draw time of a frame and its heap allocations: all
+// of them (SDL's and the GL driver's included) and the game's own, which
+// must be zero once the burst is under way.
 //
 // Beside it, in the same run: a bare SDL program making the same number of
-// draws as upright copies (BM_BareUprightCopies), so the frame's cost can be
+// draws on the same renderer (BM_BareSameDraws), so the frame's cost can be
 // read as a ratio that does not depend on how loaded the machine is; and a
 // frame of a cross-fade, which draws two such screens (BM_CrossFadeFrame).
 #include <SDL.h>
@@ -33,6 +35,7 @@
 #include "platform/sdl/SdlDisplay.h"
 
 #include "AllocationCounter.h"
+#include "BareRenderer.h"
 #include "BareTexture.h"
 
 namespace {
@@ -121,7 +124,7 @@ void BM_EffectsFrame(benchmark::State& state) {
             engine.display().render();
         }
 
-        long long allocations = 0, frames = 0, bursts = 0;
+        long long allocations = 0, own = 0, frames = 0, bursts = 0;
         double updateNs = 0, drawNs = 0;
         for (auto _ : state) {
             if (scene.stars->count() == 0) {  // a new burst is not a steady-state frame
@@ -132,13 +135,16 @@ void BM_EffectsFrame(benchmark::State& state) {
             }
             // VELLORA_TRACE_ALLOCS=N prints where the first N allocations of a frame come from.
             if (frames == 0 && std::getenv("VELLORA_TRACE_ALLOCS")) alloc::traceNext(std::atoi(std::getenv("VELLORA_TRACE_ALLOCS")));
-            long long before = alloc::count();
+            long long before = alloc::count(), ownBefore = alloc::ours();
+            alloc::classify(true);
             auto t0 = Clock::now();
             scene.update();
             auto t1 = Clock::now();
             engine.display().render();
             auto t2 = Clock::now();
+            alloc::classify(false);
             allocations += alloc::count() - before;
+            own += alloc::ours() - ownBefore;
             updateNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
             drawNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
             ++frames;
@@ -147,9 +153,11 @@ void BM_EffectsFrame(benchmark::State& state) {
         state.counters["update_us"] = updateNs / f / 1000;
         state.counters["draw_us"] = drawNs / f / 1000;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / f;
+        state.counters["own_allocs_per_frame"] = static_cast<double>(own) / f;
         state.counters["bursts"] = static_cast<double>(bursts);
         state.counters["draw_calls"] = static_cast<plat::SdlDisplay&>(engine.display()).lastDrawCalls();
-        if (allocations != 0) state.SkipWithError("steady-state effect frames allocated on the heap");
+        state.SetLabel(engine.display().rendererName());
+        if (own != 0) state.SkipWithError("steady-state effect frames made allocations of the game's own");
     }
     CSH.reset();
 }
@@ -166,14 +174,14 @@ plat::EngineOptions phone() {
     return options;
 }
 
-// The bare SDL program's target and textures: the software renderer on an
-// offscreen 480 x 853 target, the tinted background, a backdrop wheel at
+// The bare SDL program's target and textures: the same renderer as the
+// game's, an offscreen 480 x 853 target, the tinted background, a backdrop wheel at
 // its play alpha, and the sprite sheet plain and added.
 struct BareScene {
     BareScene(const std::string& background, const std::string& spinner, const std::string& sheet) {
-        window = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-        r = SDL_CreateSoftwareRenderer(window);
         frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 853);
+        small = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 120, 214);
+        if (small) SDL_SetTextureBlendMode(small, SDL_BLENDMODE_BLEND);
         bg = loadBareTexture(r, background.c_str());
         wheel = loadBareTexture(r, spinner.c_str());
         stars = loadBareTexture(r, sheet.c_str());
@@ -184,10 +192,10 @@ struct BareScene {
         SDL_SetTextureBlendMode(additive, SDL_BLENDMODE_ADD);
     }
     ~BareScene() {
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(window);
+        for (SDL_Texture* t : {frame, small, bg, wheel, stars, additive})
+            if (t) SDL_DestroyTexture(t);
     }
-    bool loaded() const { return bg && wheel && stars && additive; }
+    bool loaded() const { return frame && small && bg && wheel && stars && additive; }
     // The i-th star of a frame, at about the mean size of a burst's stars.
     void star(int i) {
         const SDL_Rect src{0, 0, 32, 32};
@@ -195,16 +203,17 @@ struct BareScene {
         SDL_RenderCopy(r, i % 3 ? additive : stars, &src, &at);
     }
 
-    SDL_Surface* window = nullptr;
-    SDL_Renderer* r = nullptr;
-    SDL_Texture *frame = nullptr, *bg = nullptr, *wheel = nullptr, *stars = nullptr, *additive = nullptr;
+    BareRenderer renderer;
+    SDL_Renderer* r = renderer.r;
+    SDL_Texture *frame = nullptr, *small = nullptr, *bg = nullptr, *wheel = nullptr, *stars = nullptr, *additive = nullptr;
 };
 
-// A bare SDL program on the same kind of target: the same number of draws
-// as the busiest effects frame, each an upright copy (the background, the
-// two backdrop images at their alpha, then stars of the sheet at about
-// their mean size, added), with no display tree, no clipping, no slicing.
-void BM_BareUprightCopies(benchmark::State& state) {
+// A bare SDL program on the same renderer: the same number of draws as the
+// busiest effects frame (the background, the two turned backdrop wheels at
+// their alpha into a quarter-resolution target shown over the frame, then
+// upright stars of the sheet at about their mean size, added), with no
+// display tree, no clipping, no slicing.
+void BM_BareSameDraws(benchmark::State& state) {
     int draws = 0;
     std::string background, spinner, sheet;
     {
@@ -232,11 +241,20 @@ void BM_BareUprightCopies(benchmark::State& state) {
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
         const long long before = alloc::count();
+        // The backdrop as the game draws it: two turned wheels of about
+        // 1800 pixels into a target at a quarter of the resolution, shown
+        // scaled over the frame.
+        SDL_SetRenderTarget(r, bare.small);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        const double turn = static_cast<double>(frames % 360);
+        const SDL_Rect wheelAt{-105, -12, 450, 450};
+        SDL_RenderCopyEx(r, bare.wheel, nullptr, &wheelAt, turn, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyEx(r, bare.wheel, nullptr, &wheelAt, -turn, nullptr, SDL_FLIP_HORIZONTAL);
         SDL_SetRenderTarget(r, bare.frame);
         SDL_RenderClear(r);
         SDL_RenderCopy(r, bare.bg, nullptr, nullptr);
-        SDL_RenderCopy(r, bare.wheel, nullptr, nullptr);
-        SDL_RenderCopy(r, bare.wheel, nullptr, nullptr);
+        SDL_RenderCopy(r, bare.small, nullptr, nullptr);
         for (int i = 3; i < draws; ++i) bare.star(i);
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderFlush(r);
@@ -245,10 +263,11 @@ void BM_BareUprightCopies(benchmark::State& state) {
     }
     state.counters["draws"] = draws;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.SetLabel(bare.renderer.name());
 }
-BENCHMARK(BM_BareUprightCopies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSameDraws)->Unit(benchmark::kMicrosecond);
 
-// Where the bare frame's time goes: the same copies as BM_BareUprightCopies
+// Where the bare frame's time goes: the same copies as BM_BareSameDraws
 // (with 102 draws), timed part by part, each flushed on its own: the tinted
 // background scaled to the screen, the two faint wheels scaled from their
 // full size, and the 48-pixel stars.

@@ -20,6 +20,7 @@
 #include "core/storyboard.h"
 #include "platform/Engine.h"
 
+#include "BareRenderer.h"
 #include "BareTexture.h"
 
 namespace {
@@ -124,8 +125,8 @@ BENCHMARK(BM_SceneChange)->DenseRange(0, std::size(kEdges) - 1)->Iterations(8)->
 
 void BM_BareTwoScreens(benchmark::State& state) {
     const fs::path images = fs::path(VELLORA_ASSET_DIR) / "images";
-    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(window);
+    BareRenderer bare;  // the renderer the game's headless display takes
+    SDL_Renderer* r = bare.r;
     SDL_Texture* frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 853);
     auto load = [r](const fs::path& file) { return loadBareTexture(r, file.c_str()); };
     SDL_Texture* bg = load(images / "background.jpg");
@@ -152,8 +153,8 @@ void BM_BareTwoScreens(benchmark::State& state) {
         worstUs = std::max(worstUs, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     state.counters["worst_ms"] = worstUs / 1000;
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(window);
+    state.SetLabel(bare.name());
+    for (SDL_Texture* t : {frame, bg, wheel}) SDL_DestroyTexture(t);
 }
 BENCHMARK(BM_BareTwoScreens)->Unit(benchmark::kMillisecond);
 

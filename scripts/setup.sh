@@ -9,12 +9,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-release}"
 
+# Mesa's EGL and GL drivers: the tests draw on OpenGL ES 2 without a
+# display too (SDL's offscreen video driver).
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libmpg123-dev
   nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev
 )
 # The web build: emcc, Debian's source-package tools, node and npm for the

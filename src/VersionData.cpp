@@ -34,6 +34,8 @@ static constexpr const char* kStoreAppDetails = "https://store.example/apps/deta
 static constexpr const char* kLinkStoreDev = "https://store.example/apps/developer?id=Tallowreed+Games";
 // The other Android store's web page for a package; the package is appended.
 static constexpr const char* kAmazonAppPage = "https://www.amazon.com/gp/mas/dl/android?p=";
+// Where the browser version is published (a shared result links into it).
+static constexpr const char* kLinkWebPlay = "https://play.tallowreed.example/vellora/";
 static constexpr const char* kSupportEmail = "support@tallowreed.example";
 static constexpr const char* kKeypadResetCode = "480051926314";
 static constexpr const char* kCopyrightLine = "\xC2\xA9 2026 Tallowreed Games. All rights reserved.";
@@ -76,6 +78,7 @@ VersionData::VersionData(const plat::DeviceInfo& device) {
     linkStoreApp = linkStoreAppBase + appID;
     linkStoreDev = kLinkStoreDev;
     linkAmazonAppBase = kAmazonAppPage;
+    linkWebPlay = kLinkWebPlay;
     emailUsTo = kSupportEmail;
     emailUsSubject = appName;
     emailUsBody = "Regarding " + appName + " version " + versionString + ":";

@@ -66,6 +66,9 @@ struct VersionData {
     // package names (the promo banners' games).
     std::string linkStoreAppBase;
     std::string linkAmazonAppBase;
+    // The published browser version: a shared result links to a game there
+    // when the game does not run in a page of its own.
+    std::string linkWebPlay;
     std::string studioPackagePrefix;
 };
 

@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<Startup> game;
     return runApp(
         parsed.options,
-        [&game, &parsed](plat::Engine& engine) { game = std::make_unique<Startup>(engine, parsed.options.board); },
+        [&game, &parsed](plat::Engine& engine) { game = std::make_unique<Startup>(engine, parsed.options.board, parsed.options.start); },
         [&game] { game.reset(); });
 }

@@ -46,6 +46,7 @@ protected:
         bool drawEveryFrame = false;
         // Every frame drawn and shown, even one in which nothing changed.
         bool redrawUnchanged = false;
+        std::string today = {};  // "YYYY-MM-DD"; empty: the clock's date
     };
 
     void TearDown() override { stop(); }
@@ -59,6 +60,7 @@ protected:
         options.pixelHeight = run.pixelHeight;
         options.safeArea = run.safeArea;
         options.redrawUnchanged = run.redrawUnchanged;
+        options.today = run.today;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests
             options.headless = false;

@@ -1,7 +1,8 @@
 // The layers of the source tree point down only: start-up above the
-// screens, the screens above the puzzle, the puzzle above the services, the
-// services above the engine. Every #include of the source tree is checked
-// against that order, and SDL is seen by the engine alone.
+// overlays, the overlays above the screens under them, the screens above the
+// promotions they show, those above the puzzle, the puzzle above the
+// services, the services above the engine. Every #include of the source tree
+// is checked against that order, and SDL is seen by the engine alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 // Files at the root of src/ (the build configuration) are open to all.
 int rankOf(const std::string& relativePath) {
     static const std::map<std::string, int> ranks = {
-        {"platform", 0}, {"core", 1}, {"game", 2}, {"scene", 3}, {"dialog", 3}, {"promo", 3}, {"app", 4},
+        {"platform", 0}, {"core", 1}, {"game", 2}, {"promo", 3}, {"scene", 4}, {"dialog", 5}, {"app", 6},
     };
     const auto slash = relativePath.find('/');
     if (slash == std::string::npos) return -1;
@@ -27,8 +28,17 @@ int rankOf(const std::string& relativePath) {
     return it == ranks.end() ? -1 : it->second;
 }
 
+// Where a quoted include leads, relative to src/: beside the including file
+// when such a file is there (as the compiler looks first), else from src/;
+// "..", "." and doubled slashes resolved, so no spelling escapes its rank.
+std::string resolvedInclude(const fs::path& src, const fs::path& includer, const std::string& target) {
+    const fs::path beside = (includer.parent_path() / target).lexically_normal();
+    const fs::path path = fs::exists(beside) ? beside : (src / target).lexically_normal();
+    return path.lexically_relative(src).generic_string();
+}
+
 std::vector<std::string> violations() {
-    const fs::path src = fs::path(VELLORA_TEST_DIR) / ".." / "src";
+    const fs::path src = (fs::path(VELLORA_TEST_DIR) / ".." / "src").lexically_normal();
     const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<std::string> out;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
@@ -47,7 +57,7 @@ std::vector<std::string> violations() {
                 if (rank > 0 && target.rfind("SDL", 0) == 0) out.push_back(file + " includes <" + target + ">");
                 continue;
             }
-            const int targetRank = rankOf(target);
+            const int targetRank = rankOf(resolvedInclude(src, entry.path(), target));
             if (targetRank > rank) out.push_back(file + " includes \"" + target + "\"");
         }
     }

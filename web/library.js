@@ -74,6 +74,46 @@ mergeInto(LibraryManager.library, {
   },
   js_heap_bytes: function () { return HEAP8.length; },
 
+  // The share sheet where the browser has one; else the clipboard, through
+  // the asynchronous clipboard where it is allowed and a selected text
+  // field where it is not (plain http).
+  js_share_text: function (textPtr, urlPtr) {
+    var text = UTF8ToString(textPtr), url = UTF8ToString(urlPtr);
+    if (navigator.share) {
+      navigator.share({ text: text, url: url }).catch(function (err) {
+        if (!err || err.name !== 'AbortError') console.warn('share failed: ' + err);
+      });
+      return 1;
+    }
+    var both = url ? text + '\n' + url : text;
+    var viaField = function () {
+      var field = document.createElement('textarea');
+      field.value = both;
+      field.setAttribute('readonly', '');
+      field.style.position = 'fixed';
+      field.style.opacity = '0';
+      document.body.appendChild(field);
+      field.select();
+      var ok = false;
+      try { ok = document.execCommand('copy'); } catch (e) { ok = false; }
+      field.remove();
+      return ok;
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(both).catch(function (err) {
+        if (!viaField()) console.warn('the clipboard cannot be written: ' + err);
+      });
+      return 2;
+    }
+    return viaField() ? 2 : 0;
+  },
+
+  js_page_address: function (part) {
+    var l = window.location;
+    var text = part === 0 ? l.hash.replace(/^#/, '') : part === 1 ? l.search.replace(/^\?/, '') : l.origin + l.pathname;
+    return allocateUTF8(text);
+  },
+
   js_flush_documents: function () {
     if (Module.vellora && Module.vellora.flushDocuments) Module.vellora.flushDocuments();
   },

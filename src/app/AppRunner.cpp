@@ -38,7 +38,7 @@ void runWindow(plat::Engine& engine, long long frames) {
 
 int handleInfoOptions(const CommandLineResult& parsed, const std::string& program) {
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), parsed.error.c_str(), program.c_str());
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", program.c_str(), parsed.error.c_str(), program.c_str());
         return 2;
     }
     if (parsed.options.help) {

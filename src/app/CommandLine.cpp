@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "core/CalendarDate.h"
 #include "game/BoardLayouts.h"
 
 namespace {
@@ -129,11 +130,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 else cl.frames = *n;
             }
         } else if (a == "--board") {
+            if (auto v = value(); v) cl.board = *v;
+        } else if (a == "--start") {
             if (auto v = value(); v) {
-                if (!BoardLayouts::byKey(*v))
-                    r.error = "--board expects the key of a board such as xhourglass10, got '" + *v + "'";
-                else
-                    cl.board = *v;
+                if (v->empty()) r.error = "--start needs a hole number";
+                cl.start = *v;
+            }
+        } else if (a == "--today") {
+            if (auto v = value(); v) {
+                if (!CalendarDate::parse(*v)) r.error = "--today expects a date YYYY-MM-DD, got '" + *v + "'";
+                else cl.engine.today = *v;
             }
         } else if (a == "--script") {
             if (auto v = value(); v) {
@@ -144,6 +150,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
         }
     }
+    if (r.ok() && !cl.start.empty() && cl.board.empty()) r.error = "--start needs --board KEY";
+    // A board alone must be one of the catalogue; with --start it is a link,
+    // which the game checks as it starts.
+    if (r.ok() && !cl.board.empty() && cl.start.empty() && !BoardLayouts::byKey(cl.board))
+        r.error = "--board expects the key of a board such as xhourglass10, got '" + cl.board + "'";
     if (r.ok()) r.error = checkScreen(cl.engine);
     return r;
 }
@@ -162,6 +173,9 @@ std::string usageText(const std::string& program) {
            "  --headless             no window or sound; a virtual clock of 30 frames a second\n"
            "  --frames N             run N frames (headless: at least N, after the script)\n"
            "  --board KEY            start straight into a game on that board (e.g. xhourglass10)\n"
+           "  --start N              with --board: open that board with hole N empty, as a shared\n"
+           "                         link does (the stored options stay as they are)\n"
+           "  --today YYYY-MM-DD     take this as today's date (today's board, the streak)\n"
            "  --script FILE          feed input from FILE: press/move/release/tap X Y, key NAME,\n"
            "                         wait N, screenshot FILE.png, answer N, quit\n";
 }

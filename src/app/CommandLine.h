@@ -10,6 +10,10 @@ struct CommandLine {
     long long frames = 0;        // 0: no frame limit (headless: until the script ends)
     std::string script;          // headless input script
     std::string board;           // a board key: start straight into play on it
+    // With --board, a starting hole: the two open that game as a shared link
+    // does (an unknown board or hole goes to the title), leaving the stored
+    // choices alone. Kept as given; the game checks it.
+    std::string start;
     bool help = false;
     bool version = false;
     bool listBoards = false;     // print the board catalogue as JSON and exit

@@ -6,6 +6,7 @@
 #include "app/SceneRegistry.h"
 #include "app/Services.h"
 #include "core/ErrorReporting.h"
+#include "core/GameLink.h"
 #include "core/ImmersiveMode.h"
 #include "core/PanelLook.h"
 #include "core/PauseManager.h"
@@ -14,6 +15,7 @@
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "game/Implementation.h"
+#include "platform/PageAddress.h"
 
 int FPS = 0;
 
@@ -35,11 +37,14 @@ void cheatGame() {
 
 }  // namespace
 
-Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(engine) {
+Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std::string& firstStart)
+    : engine_(engine) {
     // Without these files the game cannot be played at all: stop before anything starts.
     if (std::string missing = checkRequiredAssets(engine_); !missing.empty()) throw std::runtime_error(missing);
     prepareDisplay();
     createServices();
+    // The first line of every run's trace: what draws it.
+    trace("SYS", "renderer: " + engine_.display().rendererName());
     // VER->hasAnalytics is false in this build: no analytics plug-in (FB) is loaded.
     registerHandlers();
     ErrorReporting = std::make_unique<class ErrorReporting>(engine_.events(), engine_.http(), engine_.device());
@@ -47,6 +52,12 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard) : engine_(
     registerScenes(*storyboard);
     SceneOptions splash;
     if (!firstBoard.empty()) splash.params = {{"board", firstBoard}};
+    if (!firstBoard.empty() && !firstStart.empty()) splash.params = {{"board", firstBoard}, {"start", firstStart}, {"link", true}};
+    const plat::PageAddress page = plat::pageAddress();
+    if (firstBoard.empty()) {
+        if (std::optional<GameLink> link = GameLink::fromAddress(page.fragment, page.query))
+            splash.params = {{"board", link->board}, {"start", link->start}, {"link", true}};
+    }
     storyboard->gotoScene("scene.Splash", splash);
 }
 

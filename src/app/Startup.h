@@ -10,8 +10,10 @@
 class Startup {
 public:
     // firstBoard: a board key to play at once after the splash, instead of
-    // showing the title.
-    explicit Startup(plat::Engine& engine, const std::string& firstBoard = {});
+    // showing the title; it becomes the chosen board. With firstStart it is a
+    // link instead: that board and hole are played, and nothing stored
+    // changes. In a browser the page's own address may carry such a link.
+    explicit Startup(plat::Engine& engine, const std::string& firstBoard = {}, const std::string& firstStart = {});
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;

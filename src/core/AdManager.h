@@ -44,7 +44,6 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
     bool isStarted() const { return started_; }
-    bool isSimulator() const { return simulator_; }
     // Absent until settled; then whether the player's consent is given.
     std::optional<bool> consent() const { return consent_; }
     plat::AdNetwork* network() const { return network_.get(); }

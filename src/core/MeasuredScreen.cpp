@@ -5,17 +5,8 @@
 
 namespace {
 
-ScreenArea withEdges(ScreenArea a) {
-    a.minX = a.centerX - a.width / 2, a.maxX = a.centerX + a.width / 2;
-    a.minY = a.centerY - a.height / 2, a.maxY = a.centerY + a.height / 2;
-    return a;
-}
-
 ScreenArea measured() {
-    ScreenArea a;
-    a.width = SCR->SCREEN_WIDTH, a.height = SCR->SCREEN_HEIGHT;
-    a.centerX = SCR->SCREEN_CENTER_X, a.centerY = SCR->SCREEN_CENTER_Y;
-    return withEdges(a);
+    return areaAround(SCR->SCREEN_CENTER_X, SCR->SCREEN_CENTER_Y, SCR->SCREEN_WIDTH, SCR->SCREEN_HEIGHT);
 }
 
 }  // namespace
@@ -23,16 +14,16 @@ ScreenArea measured() {
 ScreenArea measuredScreenArea(const plat::Display& display) {
     if (SCR && SCR->isMeasured()) return measured();
     const plat::ContentMetrics& m = display.metrics();
-    ScreenArea a;
-    a.width = m.actualContentWidth, a.height = m.actualContentHeight;
-    a.centerX = m.screenOriginX + a.width / 2, a.centerY = m.screenOriginY + a.height / 2;
-    return withEdges(a);
+    return areaAround(m.screenOriginX + m.actualContentWidth / 2, m.screenOriginY + m.actualContentHeight / 2,
+                      m.actualContentWidth, m.actualContentHeight);
 }
 
 ScreenArea measuredScreenArea() {
     if (SCR && SCR->isMeasured()) return measured();
     if (plat::Engine* e = plat::engine()) return measuredScreenArea(e->display());
-    ScreenArea a;
-    a.width = 480, a.height = 853, a.centerX = 240, a.centerY = 426.5;
-    return withEdges(a);
+    return areaAround(240, 426.5, 480, 853);
+}
+
+ScreenArea measuredSafeArea(const plat::Display& display) {
+    return screen ? screen->safe : measuredScreenArea(display);
 }

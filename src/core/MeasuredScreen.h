@@ -11,3 +11,7 @@ ScreenArea measuredScreenArea(const plat::Display& display);
 // The same through the engine's display; a 480 x 853 screen without an
 // engine.
 ScreenArea measuredScreenArea();
+
+// The part of the screen clear of notches and system bars; the whole
+// measured screen before start-up has made `screen`.
+ScreenArea measuredSafeArea(const plat::Display& display);

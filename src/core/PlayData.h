@@ -13,6 +13,7 @@ struct PlayData {
     bool hasBeenRecorded = false;
     int startHole = 0;         // the hole left empty at the start, once known
     bool practice = false;     // played with the practice aids: counted, never a record
+    std::string dailyDate;     // "YYYY-MM-DD" when this is that day's board and hole; else empty
     // Set by the statistics when the game is recorded.
     bool isBestScore = false;
     bool isBestMoves = false;

@@ -47,11 +47,11 @@ public:
     void removeEnterFrame(plat::ListenerId id);
     // Removes the handlers of the scene and of the objects inside its view.
     void removeEnterFrameListeners();
-    int enterFrameCount() const { return static_cast<int>(frameListeners_.size()); }
 
     std::string name;                  // registry name, set by the manager
     plat::Ref<plat::Group> view;       // root group; empty before creation and after destruction
     std::string modalParentName;       // modal overlays: the scene told of begin and end
+    std::function<void()> onChange;    // overlays: what the opener asked to hear of a change, or empty
     plat::Ref<plat::Rect> modalRect;   // modal overlays: the backdrop below the overlay
     plat::Ref<plat::Rect> modalCatch;  // modal overlays: swallows touches beyond the screen
     std::string QAID;                  // short constant tag of the scene

@@ -11,6 +11,11 @@ static plat::ContentMetrics engineMetrics() {
     return e ? e->display().metrics() : plat::ContentMetrics{};
 }
 
+ScreenArea areaAround(double centerX, double centerY, double width, double height) {
+    return {centerX - width / 2, centerX + width / 2, centerY - height / 2, centerY + height / 2,
+            width,               height,              centerX,              centerY};
+}
+
 Screen::Screen(const plat::ContentMetrics& metrics) { refresh(metrics); }
 
 Screen::Screen() : Screen(engineMetrics()) {}

@@ -12,6 +12,9 @@ struct ScreenArea {
     double centerX = 0, centerY = 0;
 };
 
+// The area of that size centred on (centerX, centerY), with its edges.
+ScreenArea areaAround(double centerX, double centerY, double width, double height);
+
 class Screen {
 public:
     explicit Screen(const plat::ContentMetrics& metrics);

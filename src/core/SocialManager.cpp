@@ -85,3 +85,14 @@ void SocialManager::postPhotoEmail(const std::string& file) {
     // No recipient: the player picks one in the composer.
     if (plat::Native* n = native()) n->composeEmail("", emailSubject, emailBody, {tempPath(file), kPhotoType});
 }
+
+plat::ShareOutcome SocialManager::shareText(const std::string& text, const std::string& url) {
+    trace("shareText(" + text + " " + url + ")");
+    plat::Native* n = native();
+    if (!n) return plat::ShareOutcome::Failed;
+    const plat::ShareOutcome how = n->shareText(text, url);
+    trace(how == plat::ShareOutcome::Sheet       ? "shared through the share sheet"
+          : how == plat::ShareOutcome::Clipboard ? "copied to the clipboard"
+                                                 : "sharing not available");
+    return how;
+}

@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/Native.h"
+
 namespace plat {
-class Native;
 class Files;
 }  // namespace plat
 
@@ -31,6 +32,10 @@ public:
     void postPhotoSocial(const std::string& file);
     // The image as a JPEG attachment of a new e-mail with the e-mail texts.
     void postPhotoEmail(const std::string& file);
+
+    // A short result and its link, through the share sheet where there is
+    // one, else onto the clipboard; how it went out.
+    plat::ShareOutcome shareText(const std::string& text, const std::string& url);
 
     bool emailInited = false;
     std::string emailSubject, emailBody;

@@ -13,7 +13,7 @@ void applyScreenTint(plat::DisplayObject& object) {
     object.fill = {static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2]), 1};
 }
 
-void placeAndTint(plat::DisplayObject& object, const BackgroundPlace& place) {
+void placeAndTint(plat::DisplayObject& object, const ScreenArea& place) {
     object.x = place.centerX;
     object.y = place.centerY;
     applyScreenTint(object);
@@ -25,7 +25,7 @@ const char* backgroundPictureFile(bool darkTheme) {
     return darkTheme ? "images/background_night.jpg" : "images/background.jpg";
 }
 
-plat::Ref<plat::Image> newTintedPicture(plat::Display& display, plat::Group& parent, const BackgroundPlace& place) {
+plat::Ref<plat::Image> newTintedPicture(plat::Display& display, plat::Group& parent, const ScreenArea& place) {
     const bool dark = USR && USR->data && USR->data->darkTheme;
     plat::Ref<plat::Image> picture = display.newImageRect(parent, backgroundPictureFile(dark), place.width, place.height);
     if (plat::Image* p = picture.get()) placeAndTint(*p, place);
@@ -33,7 +33,7 @@ plat::Ref<plat::Image> newTintedPicture(plat::Display& display, plat::Group& par
 }
 
 plat::Ref<plat::DisplayObject> newTintedBackground(plat::Display& display, plat::Group& parent,
-                                                   const BackgroundPlace& place) {
+                                                   const ScreenArea& place) {
     plat::Ref<plat::DisplayObject> back = newTintedPicture(display, parent, place);
     if (back) return back;
     // Without the picture the tint alone still gives the screen its colour.

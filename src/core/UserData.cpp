@@ -9,6 +9,8 @@
 
 std::unique_ptr<UserData> USR;
 
+UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
+
 static void addOne(int& counter) {
     if (counter < std::numeric_limits<int>::max()) ++counter;
 }
@@ -143,6 +145,7 @@ void UserData::resetProgress() {
     data->overCount = 0;
     data->achieves = createDefaultAchieves();
     data->stats = createDefaultStats();
+    data->daily = {};
 }
 
 void UserData::recordStats(PlayData& p) {

@@ -105,3 +105,6 @@ private:
 };
 
 extern std::unique_ptr<UserData> USR;
+
+// USR's record; nullptr before the user data exists.
+UserRecord* userData();

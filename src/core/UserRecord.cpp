@@ -109,6 +109,7 @@ UserRecord UserRecord::fromJson(const json& s, const UserRecord& d) {
     r.wantPractice = toBool(member(s, "wantPractice"), d.wantPractice);
     r.achieves = toInts(member(s, "achieves"), d.achieves);
     r.stats = toStatsTable(member(s, "stats"), d.stats);
+    r.daily = member(s, "daily") ? Streak::fromJson(member(s, "daily")) : d.daily;
     r.keepInRange(d);
     return r;
 }
@@ -178,5 +179,6 @@ ordered_json UserRecord::toJson() const {
     j["wantPractice"] = wantPractice;
     j["achieves"] = achieves;
     j["stats"] = statsToJson(stats);
+    j["daily"] = daily.toJson();
     return j;
 }

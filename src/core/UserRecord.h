@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/StatsTable.h"
+#include "core/Streak.h"
 
 struct UserRecord {
     static constexpr int PEG_SETS = 3;
@@ -42,6 +43,7 @@ struct UserRecord {
     bool wantPractice = false;  // the solver's aids during play; such games set no records
     std::array<int, 10> achieves{};
     StatsTable stats;  // one record per board of the catalogue
+    Streak daily;      // today's board: the result of each day and the streak
 
     // What a stored value may be, applied to everything loaded: counts and
     // statistics are never negative, best stars lie in 0..3 and tint factors

@@ -317,6 +317,7 @@ void Storyboard::showOverlay(const std::string& sceneName, const SceneOptions& o
     std::weak_ptr<Scene> parent = find(parentName);
 
     ScenePtr overlay = ready(sceneName, params);
+    overlay->onChange = options.onChange;
     send(overlay, &Scene::willEnterScene, "willEnterScene", params);
     if (!overlay->view) return;  // removed itself while entering
     overlays_.push_back(overlay);

@@ -29,6 +29,7 @@ struct SceneOptions {
     bool isModal = false;                    // showOverlay: backdrop under the overlay
     double modalAlpha = 0;                   // showOverlay: opacity of the backdrop
     std::string modalParentName = {};        // showOverlay: the scene told of begin and end
+    std::function<void()> onChange = {};     // showOverlay: the overlay calls it when it changes what lies below
 };
 
 // One half of an effect: start and end values of the view's properties.

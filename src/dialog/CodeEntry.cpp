@@ -5,13 +5,14 @@
 #include "core/DebugInfo.h"
 #include "core/GameUI.h"
 #include "core/ImmersiveMode.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/PanelLook.h"
 #include "core/PauseManager.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
-#include "scene/MenuBackground.h"
 
 namespace {
 
@@ -77,14 +78,14 @@ void CodeEntry::createScene(const SceneEvent&) {
     plat::Group* frame = frame_.get();
     if (!frame) return;
     frame->alpha = kFrameAlpha;
-    const ScreenBox s = menuScreenBox(e->display());
+    const ScreenArea s = measuredScreenArea(e->display());
     createFrame(*frame, s.centerX, s.centerY);
     createKeys(*parent, s.centerX, s.centerY);
 }
 
 void CodeEntry::createFrame(plat::Group& parent, double cx, double cy) {
     plat::Display& display = plat::engine()->display();
-    const ScreenBox s = menuScreenBox(display);
+    const ScreenArea s = measuredScreenArea(display);
     if (plat::Rect* shade = display.newRect(parent, s.centerX, s.centerY, s.width, s.height).get()) {
         shade->fill = {0, 0, 0, 1};
         shade->alpha = kShadeAlpha;

@@ -5,10 +5,8 @@
 #include "core/TintedBackground.h"
 #include "platform/Engine.h"
 
-ScreenArea DialogPanel::screenArea() { return measuredScreenArea(); }
-
 DialogPanel::DialogPanel(plat::Group& parent, double panelHeight, double alpha)
-    : area(screenArea()), height(panelHeight) {
+        : area(measuredScreenArea()), height(panelHeight) {
     plat::Engine* e = plat::engine();
     if (!e) return;
     root = e->display().newGroup(parent);
@@ -33,7 +31,7 @@ void DialogPanel::makeBand(plat::Group& parent) {
     panel = d.newGroup(parent);
     panel->y = area.centerY;
     panel->name = "dialog panel";
-    background = newTintedPicture(d, *panel, {area.width, height, area.centerX, 0});
+    background = newTintedPicture(d, *panel, areaAround(area.centerX, 0, area.width, height));
     if (plat::Image* bg = background.get()) bg->alpha = PANEL_ALPHA;
     topBar = makeBar(*panel, "dialogtop", -height / 2);
     bottomBar = makeBar(*panel, "dialogbot", height / 2);

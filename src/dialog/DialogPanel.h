@@ -39,9 +39,6 @@ public:
     double top() const { return area.centerY - height / 2; }
     double bottom() const { return area.centerY + height / 2; }
 
-    // The whole screen: the screen metrics, else the engine's.
-    static ScreenArea screenArea();
-
     ScreenArea area;
     double height;
     plat::Ref<plat::Group> root;   // everything, dimming included

@@ -37,8 +37,6 @@ constexpr double kGlowAlpha = 0.3, kBadgeStartScale = 4;
 const plat::Color kWhite{1, 1, 1, 1};
 const plat::Color kSettingsShadow{0.2f, 0.2f, 0.2f, 0.5f};
 
-const UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
-
 bool wantDrawStars() {
     const UserRecord* u = userData();
     return u && u->wantDrawStars;
@@ -95,6 +93,9 @@ void GameOver::createScene(const SceneEvent& event) {
     createButtons(*p);
     createSettingsText(*p);
     if (playData_.practice) createPractice(*p);
+    // The practice line's place: a practice game is no result to send.
+    else if (playData_.didFinish)
+        share_ = std::make_unique<ShareControl>(*p, kTextLeft, kPracticeY, playData_, [this] { return !leaving_ && !replay_; });
 }
 
 // The game's aids make its result no record: the overlay says so, gives the
@@ -337,6 +338,7 @@ void GameOver::destroyScene(const SceneEvent&) {
     if (GUI) GUI->destroyButton(replayButton_);
     replayButton_.reset();
     practiceText_.reset();
+    share_.reset();
     if (plat::Engine* e = plat::engine(); e && tahdahTimer_) e->timers().cancel(tahdahTimer_);
     tahdahTimer_ = 0;
     if (GUI)

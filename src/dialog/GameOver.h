@@ -19,6 +19,7 @@
 #include "core/ShadowText.h"
 #include "dialog/DialogPanel.h"
 #include "dialog/ParReplay.h"
+#include "dialog/ShareControl.h"
 #include "platform/DisplayObject.h"
 
 class GameOver : public Scene {
@@ -68,6 +69,8 @@ public:
     plat::Ref<plat::Text> practiceText() const { return practiceText_; }
     plat::Ref<Button> replayButton() const { return replayButton_; }
     const ParReplay* replay() const { return replay_.get(); }
+    // A finished game that is no practice: SHARE, with its result and link.
+    ShareControl* share() const { return share_.get(); }
 
     static constexpr const char* NAME = "dialog.GameOver";
     static constexpr const char* CAPTURE_FILE = "endgame.jpg";  // in the temporary directory
@@ -117,6 +120,7 @@ private:
     plat::Ref<plat::Text> practiceText_;
     plat::Ref<Button> replayButton_;
     std::unique_ptr<ParReplay> replay_;
+    std::unique_ptr<ShareControl> share_;
     plat::Ref<plat::Rect> replayCatcher_;  // a touch anywhere ends the replay
     plat::TimerId tahdahTimer_ = 0;
     plat::ListenerId frameListener_ = 0;

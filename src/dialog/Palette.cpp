@@ -9,7 +9,6 @@
 #include "core/UserData.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
-#include "scene/Options.h"
 
 namespace {
 
@@ -49,9 +48,8 @@ void Palette::trace(const char* message) {
 
 // ---- building ----
 
-void Palette::createScene(const SceneEvent& event) {
+void Palette::createScene(const SceneEvent&) {
     trace("createScene()");
-    if (event.params.is_object()) optionsSceneName_ = event.params.value("optionsScene", std::string());
     if (!plat::engine() || !view) return;
     group_ = plat::engine()->display().newGroup(*view);
     plat::Group* g = group_.get();
@@ -154,19 +152,9 @@ void Palette::applyColor() {
     if (plat::Rect* d = darkener_.get()) d->alpha = 1 - currentHSV_[2];
     currentRGB_ = Utility::HSV2RGB(currentHSV_[0], currentHSV_[1], currentHSV_[2]);
     if (USR && USR->data) USR->data->backgroundTint = Utility::copyTable(currentRGB_);
-    if (Options* options = optionsScene()) {
-        if (plat::DisplayObject* b = options->background().get())
-            if (USR) USR->applyBackgroundTint(*b);
-        options->resyncDisplay();
-    }
+    if (onChange) onChange();
     placeMarkers();
     updateColorOnEnterFrame_ = false;
-}
-
-// Looked up by name each time, so a screen that has gone is simply absent.
-Options* Palette::optionsScene() const {
-    if (!storyboard || optionsSceneName_.empty()) return nullptr;
-    return dynamic_cast<Options*>(storyboard->getScene(optionsSceneName_));
 }
 
 void Palette::placeMarkers() {
@@ -243,7 +231,7 @@ void Palette::destroyScene(const SceneEvent&) {
     if (plat::Group* g = group_.get()) g->removeSelf();
     group_.reset();
     sheet_ = {};
-    optionsSceneName_.clear();
+    onChange = nullptr;
     if (UTL) UTL->debugGroupContents(view.get(), TAG);
 }
 

@@ -2,8 +2,9 @@
 // dialog.Palette: the modal colour picker the options screen opens from its
 // custom tint swatch. A hue-saturation field with a value strip below it;
 // touching or dragging picks the tint, which the options screen's background
-// and swatches show at once. Touches only record the colour; the tint is
-// applied at most once a frame.
+// and swatches show at once (the screen hears of it through the overlay's
+// onChange). Touches only record the colour; the tint is applied at most once
+// a frame.
 #include <memory>
 #include <string>
 
@@ -13,8 +14,6 @@
 #include "core/ShadowText.h"
 #include "core/Utility.h"
 #include "platform/Display.h"
-
-class Options;
 
 class Palette : public Scene {
 public:
@@ -44,7 +43,6 @@ public:
     void onClosePress();
 
     const HSV& currentHSV() const { return currentHSV_; }
-    const RGB& currentRGB() const { return currentRGB_; }
     bool updatePending() const { return updateColorOnEnterFrame_; }
     int frameCount() const { return frameCount_; }
     plat::Ref<plat::Image> surface() const { return surface_; }
@@ -60,13 +58,11 @@ private:
     void placeMarkers();
     void onFrame();
     void applyColor();
-    Options* optionsScene() const;
     void close();
     void stopFrames();
     static void trace(const char* message);
 
     LoadedSheet sheet_;
-    std::string optionsSceneName_;
     plat::Ref<plat::Group> group_;
     plat::Ref<plat::Rect> backdrop_;
     plat::Ref<plat::Group> panel_;

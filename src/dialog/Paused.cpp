@@ -17,8 +17,6 @@ constexpr double kPairGap = 70;     // music and sound, list and home
 constexpr double kPairY = 40;
 constexpr double kRedoY = -30;
 
-UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
-
 }  // namespace
 
 void Paused::trace(const char* message) {

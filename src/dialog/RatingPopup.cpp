@@ -7,7 +7,7 @@
 
 #include "VersionData.h"
 #include "core/ErrorReporting.h"
-#include "core/ScreenMetrics.h"
+#include "core/MeasuredScreen.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "platform/Engine.h"
@@ -21,18 +21,6 @@ void trace(const std::string& message) {
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
-}
-
-struct Area {
-    double width, height, centerX, centerY;
-};
-
-Area screenArea(const plat::Display& display) {
-    if (SCR && SCR->isMeasured())
-        return {SCR->SCREEN_WIDTH, SCR->SCREEN_HEIGHT, SCR->SCREEN_CENTER_X, SCR->SCREEN_CENTER_Y};
-    const plat::ContentMetrics& m = display.metrics();
-    return {m.actualContentWidth, m.actualContentHeight, m.screenOriginX + m.actualContentWidth / 2,
-            m.screenOriginY + m.actualContentHeight / 2};
 }
 
 }  // namespace
@@ -173,7 +161,7 @@ void RatingPopup::showBox() {
     plat::Engine* e = plat::engine();
     auto* parent = parent_.get();
     if (!e || !parent) return;
-    const Area area = screenArea(e->display());
+    const ScreenArea area = measuredScreenArea(e->display());
     box_->rect = e->display().newRect(*parent, area.centerX, area.centerY, area.width, area.height);
     auto* rect = box_->rect.get();
     if (!rect) return;

@@ -1,7 +1,7 @@
 #pragma once
-// The review prompt of the title screen. Not a scene: the title makes one
-// each time it is built and starts it at once; the prompt decides itself
-// whether to ask anything.
+// The review prompt of the title screen. Not a scene: start-up hands the
+// title a way to make one, which runs each time the title is built and
+// starts it at once; the prompt decides itself whether to ask anything.
 //
 //   Android: from the third launch on, two minutes or more after the start,
 //            at most once per run and never again once the player agreed,

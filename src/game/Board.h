@@ -93,7 +93,6 @@ public:
     // Marks the peg and the landing hole of a jump, as a choice is marked,
     // until the next tap.
     void showHint(const Move& move);
-    bool isHintShown() const { return hintShown_; }
     void update();
     void updateGameScore();
     void concealHoleEffects();
@@ -123,7 +122,6 @@ public:
     const std::vector<Move>& moveHistory() const { return moveHistory_; }
     // Hole view of position i, or nullptr (no views, or i outside the board).
     HoleView* hole(int i) const;
-    int pathCount() const { return static_cast<int>(paths_.size()); }
 
 private:
     bool valid(int i) const { return i >= 1 && i <= data_->n; }

@@ -1,6 +1,7 @@
 #include "game/Implementation.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "core/ActorList.h"
@@ -18,7 +19,9 @@
 #include "game/Board.h"
 #include "game/BoardViews.h"
 #include "game/BoardLayouts.h"
+#include "game/DailyBoard.h"
 #include "game/GameScene.h"
+#include "game/ImplementationParts.h"
 #include "game/HoleView.h"
 #include "game/OutlookLight.h"
 #include "game/OutlookWorker.h"
@@ -38,17 +41,11 @@ namespace {
 constexpr double kMarginSide = 10, kMarginTop = 80, kMarginBottom = 10;
 
 // Practice aids: the outlook light between the time and move counters' rows,
-// left of them; the hint button below the undo button; the bad-tap ring.
+// left of them; the hint button below the undo button.
 constexpr double kLightX = 370, kLightBelowSafeTop = 97.5;
 constexpr double kHintBelowSafeTop = 194;
-constexpr double kBadTapRadius = 52, kBadTapStroke = 8, kBadTapMs = 400;
-
-// Screen size as measured by SCR, else by the display itself.
-ScreenArea screenSize() { return measuredScreenArea(); }
 
 double safeTop() { return screen ? screen->safe.minY : 0; }
-
-const UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
 
 // A uniform whole number lo..hi from the app's generator.
 long long randomWhole(long long lo, long long hi) {
@@ -71,22 +68,6 @@ StartChoice startFor(const std::string& starthole, int n) {
 }
 
 }  // namespace
-
-// The elements of the play screen that the controller owns.
-struct Implementation::Parts {
-    std::unique_ptr<ActorList> actors;
-    std::unique_ptr<BoardViews> boardViews;
-    plat::Ref<plat::Image> background;
-    std::unique_ptr<Spinner> backdrop;
-    std::unique_ptr<DancingText> statusText;  // absent unless wantDrawHelp
-    std::unique_ptr<DancingText> centreText;
-    std::unique_ptr<SevenDigitDisplay> score;
-    std::unique_ptr<TPSTimeDisplay> time;  // absent unless wantDrawTime
-    std::unique_ptr<TPSMoveDisplay> moves;  // absent unless wantDrawMoves
-    plat::Ref<Button> undo;
-    std::unique_ptr<OutlookLight> light;  // practice only
-    plat::Ref<Button> hint;               // practice only
-};
 
 Implementation::Implementation() = default;
 Implementation::~Implementation() { destroy(); }
@@ -127,6 +108,8 @@ void Implementation::build(GameScene& scene, const SavedGame* saved) {
     if (AUD) AUD->playSong("ingame");
     playData.emplace();
     if (const UserRecord* u = userData()) playData->layout = u->layout;
+    if (pinned_ && !saved) playData->layout = pinned_->layout;
+    day_ = DailyBoard::today().text();
     if (saved) {
         playData->layout = saved->layout;
         // The board list and a replay go on with the board continued.
@@ -174,8 +157,8 @@ void Implementation::createLayers(plat::Group& view) {
 void Implementation::createElements() {
     if (!backLayer) return;
     plat::Display& d = plat::engine()->display();
-    const ScreenArea s = screenSize();
-    parts_->background = newTintedPicture(d, *backLayer, {s.width, s.height, s.centerX, s.centerY});
+    const ScreenArea s = measuredScreenArea();
+    parts_->background = newTintedPicture(d, *backLayer, s);
     parts_->backdrop = std::make_unique<Spinner>(*backLayer, 0.02);
     createTexts(s);
     createCounters();
@@ -260,8 +243,10 @@ void Implementation::createBoard(const SavedGame* saved) {
         playData->layout = layout->key;
     }
     Board::setLayout(*layout);
-    const StartChoice start = saved ? StartChoice{saved->startHole, TapState::ChoosePeg, "TAP PEG TO MOVE"}
-                                    : startFor(u ? u->starthole : std::string("default"), layout->n);
+    StartChoice start = saved ? StartChoice{saved->startHole, TapState::ChoosePeg, "TAP PEG TO MOVE"}
+                              : startFor(u ? u->starthole : std::string("default"), layout->n);
+    if (!saved && pinned_ && pinned_->layout == layout->key && pinned_->hole >= 1 && pinned_->hole <= layout->n)
+        start = {pinned_->hole, TapState::ChoosePeg, "TAP PEG TO MOVE"};
     Board::Params params;
     params.game = this;
     params.layout = layout;
@@ -296,7 +281,7 @@ void Implementation::resumeFrom(const SavedGame& saved) {
 void Implementation::fitBoard() {
     plat::Group* layer = playLayer.get();
     if (!layer) return;
-    const ScreenArea s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     const double areaW = s.width - 2 * kMarginSide, areaH = s.height - kMarginTop - kMarginBottom;
     const double w = layer->width(), h = layer->height();
     if (w <= 0 || h <= 0) return;
@@ -306,6 +291,20 @@ void Implementation::fitBoard() {
     // The content starts at the layer's origin, so its centre is (w/2, h/2).
     layer->x = kMarginSide + areaW / 2 - scale * w / 2;
     layer->y = kMarginTop + areaH / 2 - scale * h / 2;
+    traceHoleCentres();
+}
+
+// "holes 1:x,y 2:x,y ...": where each hole's centre stands on the screen,
+// so that a scripted run (the browser tests) can tap the board it is shown.
+void Implementation::traceHoleCentres() const {
+    const plat::Group* layer = playLayer.get();
+    if (!UTL || !board_ || !layer) return;
+    std::ostringstream line;
+    line << "holes";
+    for (int i = 1; const HoleView* hole = board_->hole(i); ++i)
+        line << ' ' << i << ':' << layer->x + layer->xScale * hole->homeX() << ','
+             << layer->y + layer->yScale * hole->homeY();
+    trace(line.str());
 }
 
 void Implementation::begin() {
@@ -453,9 +452,21 @@ void Implementation::record() {
     if (!playData || playData->hasBeenRecorded) return;
     if (USR) {
         USR->recordStats(*playData);
+        recordDaily();
         USR->save();
     }
     playData->hasBeenRecorded = true;
+}
+
+// A finished game of the day's board and hole, played without the aids,
+// also counts for that day: the day the game was made, so a game that runs
+// past midnight still counts for the day it began.
+void Implementation::recordDaily() {
+    if (!playData->didFinish || practice_ || !USR->data) return;
+    std::optional<CalendarDate> day = CalendarDate::parse(day_);
+    if (!day || !DailyBoard::forDate(*day).is(playData->layout, playData->startHole)) return;
+    playData->dailyDate = day_;
+    if (USR->data->daily.record(*day, playData->score)) trace("daily " + day_ + " " + std::to_string(playData->score));
 }
 
 void Implementation::exiting() { record(); }
@@ -503,126 +514,6 @@ void Implementation::onUndoPress() {
     if (!canUndo()) return;
     if (gameOver_) reopen();
     board_->undo();
-}
-
-// ---- practice ----
-
-// An ended practice game taken back by undo runs on: no result, no stars,
-// the clock and the pause button back.
-void Implementation::reopen() {
-    gameOver_ = false;
-    ticksSinceGameOver_ = 0;
-    playData->didFinish = false;
-    playData->stars = 0;
-    if (parts_->centreText) parts_->centreText->setState(DancingText::State::Conceal);
-    setStatusText("TAP PEG TO MOVE");
-    parts_->actors->clear();
-    removeCapture();
-    if (scene_) scene_->showPauseButton();
-}
-
-void Implementation::askOutlook() {
-    if (!outlook_ || !board_) return;
-    outlook_->ask(Outlook::pegsOf(board_->positions()));
-    outlookBest_.reset();
-    outlookHint_.reset();
-    framesSinceAsk_ = 0;
-    hintWanted_ = false;
-}
-
-// Once a frame: the answer for the board as it stands, when it is in; an
-// answer for another position is dropped. The light keeps its last value
-// for the frame of the question and shows "thinking" after that.
-void Implementation::pollOutlook() {
-    if (outlookBest_ || !board_) return;
-    std::optional<OutlookWorker::Answer> a = outlook_->poll();
-    if (a && a->pegs == Outlook::pegsOf(board_->positions())) {
-        outlookBest_ = a->best;
-        outlookHint_ = a->hint;
-        if (parts_->light) parts_->light->showBest(a->best);
-        if (hintWanted_) onHintPress();
-        return;
-    }
-    if (++framesSinceAsk_ > 1 && parts_->light) parts_->light->showThinking();
-    if (parts_->light) parts_->light->update(frameCount_);
-}
-
-void Implementation::waitForOutlook() {
-    if (!outlook_) return;
-    outlook_->wait();
-    pollOutlook();
-}
-
-std::optional<int> Implementation::outlookBest() const { return outlookBest_; }
-
-void Implementation::onHintPress() {
-    if (!practice_ || !board_ || gameOver_) return;
-    hintWanted_ = false;
-    if (!outlookBest_) {
-        hintWanted_ = true;
-        return;
-    }
-    if (outlookHint_) board_->showHint(*outlookHint_);
-}
-
-void Implementation::onBadTap(int index) {
-    if (practice_) flashBadTap(index);
-}
-
-// A red ring on the hole that fades out.
-void Implementation::flashBadTap(int index) {
-    const HoleView* h = board_ ? board_->hole(index) : nullptr;
-    plat::Engine* e = plat::engine();
-    if (!h || !e || !playLayer) return;
-    plat::Ref<plat::Circle> ring = e->display().newCircle(*playLayer, h->homeX(), h->homeY(), kBadTapRadius);
-    ring->fill = {0, 0, 0, 0};
-    ring->strokeWidth = kBadTapStroke;
-    ring->stroke = {0.9f, 0.15f, 0.1f, 1};
-    ring->name = "bad tap";
-    e->transitions().to(ring, {.time = kBadTapMs,
-                               .alpha = 0.0,
-                               .onComplete = [ring] {
-                                   if (plat::Circle* c = ring.get()) c->removeSelf();
-                               }});
-}
-
-const OutlookLight* Implementation::outlookLight() const { return parts_ ? parts_->light.get() : nullptr; }
-plat::Ref<Button> Implementation::hintButton() const { return parts_ ? parts_->hint : plat::Ref<Button>{}; }
-
-void Implementation::cheat() {
-    if (board_) board_->undo();
-}
-
-// ---- the end-of-game capture ----
-
-void Implementation::removeCapture() {
-    if (plat::Image* c = capture_.get()) c->removeSelf();
-    capture_.reset();
-}
-
-void Implementation::captureEndGameImage() {
-    trace("capture() begin");
-    removeCapture();
-    if (plat::Group* layer = foreLayer.get()) {
-        capture_ = plat::engine()->display().captureScreen(*layer);
-        if (plat::Image* c = capture_.get()) c->isVisible = false;
-    }
-    trace("capture() end");
-}
-
-void Implementation::saveEndGameImage() {
-    trace("capsave() begin");
-    if (plat::Image* c = capture_.get(); c && c->w > 0) {
-        const ScreenArea s = screenSize();
-        c->x = s.centerX, c->y = s.centerY;
-        c->h = c->h * 480 / c->w;
-        c->w = 480;
-        c->isVisible = true;
-        plat::Engine* e = plat::engine();
-        e->display().save(*c, e->files().path(CAPTURE_FILE, plat::BaseDir::Temporary), 70);
-        c->isVisible = false;
-    }
-    trace("capsave() end");
 }
 
 // ---- developer statistics ----

@@ -9,6 +9,9 @@
 //
 // One game at a time: start-up publishes a single controller as `Game`, and
 // every create() starts a fresh game in it.
+//
+// Implementation.cpp builds and runs the game; ImplementationPractice.cpp
+// holds the practice aids and ImplementationCapture.cpp the end-game picture.
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +81,19 @@ public:
     void exiting();
     // exiting(), then removes everything the game made. Safe to call twice.
     void destroy();
+
+    // --- a fixed start ----------------------------------------------------
+    // A board and starting hole that the next games are played from,
+    // whatever the stored board and starting-hole option say: today's board,
+    // or a shared link. Replays keep it; choosing a board from the list
+    // clears it. Nothing of it is stored.
+    struct PinnedStart {
+        std::string layout;
+        int hole = 0;
+    };
+    void pinStart(PinnedStart start) { pinned_ = std::move(start); }
+    void clearPinnedStart() { pinned_.reset(); }
+    const std::optional<PinnedStart>& pinnedStart() const { return pinned_; }
 
     // --- practice ------------------------------------------------------
     // The game is played with the aids: outlook, hint, undo to the start,
@@ -181,9 +197,11 @@ private:
     void reopen();
     void flashBadTap(int index);
     void fitBoard();
+    void traceHoleCentres() const;
     void stepAfterGameOver();
     void showGameOverOverlay();
     void record();
+    void recordDaily();
     void removeCapture();
     void playSound(const std::string& id);
     static void trace(const std::string& text);
@@ -199,6 +217,8 @@ private:
     bool overlayShown_ = false;
     bool resumed_ = false;  // the game came back from its file
     bool practice_ = false;
+    std::optional<PinnedStart> pinned_;
+    std::string day_;  // the local date when the game was made
     std::unique_ptr<OutlookWorker> outlook_;
     std::optional<int> outlookBest_;      // the answer for the board as it stands
     std::optional<Move> outlookHint_;

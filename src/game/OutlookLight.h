@@ -27,7 +27,6 @@ public:
 
     State state() const { return state_; }
     const plat::Ref<plat::Group>& group() const { return group_; }
-    const plat::Ref<plat::Circle>& lamp() const { return lamp_; }
     // The marks shown now: dots, or the bar for "more".
     int visibleMarks() const;
 

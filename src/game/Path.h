@@ -26,8 +26,6 @@ public:
 
     void destroy();
 
-    int index1() const { return index1_; }
-    int index2() const { return index2_; }
     // Where the groove stands and its angle in degrees (y grows downwards).
     double x() const { return x_; }
     double y() const { return y_; }

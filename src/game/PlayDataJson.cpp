@@ -31,6 +31,7 @@ void to_json(nlohmann::json& j, const PlayData& p) {
                        {"hasBeenRecorded", p.hasBeenRecorded},
                        {"startHole", p.startHole},
                        {"practice", p.practice},
+                       {"dailyDate", p.dailyDate},
                        {"isBestScore", p.isBestScore},
                        {"isBestMoves", p.isBestMoves},
                        {"isBestTime", p.isBestTime}};
@@ -48,6 +49,7 @@ void from_json(const nlohmann::json& j, PlayData& p) {
     p.hasBeenRecorded = flagOrFalse(j, "hasBeenRecorded");
     p.startHole = wholeOr0(j, "startHole");
     p.practice = flagOrFalse(j, "practice");
+    if (auto it = j.find("dailyDate"); it != j.end() && it->is_string()) p.dailyDate = it->get<std::string>();
     p.isBestScore = flagOrFalse(j, "isBestScore");
     p.isBestMoves = flagOrFalse(j, "isBestMoves");
     p.isBestTime = flagOrFalse(j, "isBestTime");

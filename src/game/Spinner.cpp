@@ -1,6 +1,6 @@
 #include "game/Spinner.h"
 
-#include "core/ScreenMetrics.h"
+#include "core/MeasuredScreen.h"
 #include "core/Utility.h"
 #include "platform/Engine.h"
 
@@ -10,28 +10,14 @@ plat::Random& rng() { return UTL ? UTL->random() : plat::engine()->random(); }
 
 double randomReal(double lo, double hi) { return lo + rng().real() * (hi - lo); }
 
-// SCR's measured screen, else the content area as the display reports it;
-// left is the screen's left edge (left of 0 in a window wider than the content).
-void screenSize(const plat::Display& display, double& left, double& w, double& h) {
-    if (SCR && SCR->isMeasured()) {
-        w = SCR->SCREEN_WIDTH;
-        h = SCR->SCREEN_HEIGHT;
-        left = SCR->SCREEN_CENTER_X - w / 2;
-        return;
-    }
-    const auto& m = display.metrics();
-    w = m.actualContentWidth > 0 ? m.actualContentWidth : m.contentWidth;
-    h = m.actualContentHeight > 0 ? m.actualContentHeight : m.contentHeight;
-    left = m.screenOriginX;
-}
-
 }  // namespace
 
 Spinner::Spinner(plat::Group& group, double alpha) {
     plat::Engine* e = plat::engine();
     if (!e) return;
-    double left = 0, sw = 0, sh = 0;
-    screenSize(e->display(), left, sw, sh);
+    // The screen's left edge is left of 0 in a window wider than the content.
+    const ScreenArea screenArea = measuredScreenArea(e->display());
+    const double left = screenArea.minX, sw = screenArea.width, sh = screenArea.height;
     // The wheels are soft and faint: drawn at a quarter of the resolution
     // and scaled up, they look the same for a fraction of the cost.
     layer_ = e->display().newGroup(group);

@@ -79,7 +79,6 @@ public:
     double maxScrollY = 0;
 
     int itemCount() const { return static_cast<int>(items_.size()); }
-    bool isListening() const { return frameListener_ != 0; }
 
 private:
     struct Item {

@@ -125,6 +125,8 @@ public:
     // stays as at start, its scale and the bars around it follow the shape.
     virtual void resize(int pixelWidth, int pixelHeight) = 0;
 
+    // The renderer that draws the frames ("software", "opengles2", ...).
+    virtual std::string rendererName() const { return "none"; }
     // Number of live display objects, for leak checks in tests.
     virtual int liveObjects() const = 0;
     // Bytes of texture memory in use (images, sheets, text rasters); a

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -188,6 +190,16 @@ const DeviceInfo& Engine::device() const { return impl_->device; }
 
 double Engine::getTimer() const { return impl_->clock.now(); }
 std::uint64_t Engine::frameCount() const { return impl_->frame; }
+
+std::string Engine::localDate() const {
+    if (!options_.today.empty()) return options_.today;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return "1970-01-01";
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
 int Engine::unhandledErrors() const { return impl_->events.guard().reported(); }
 
 void Engine::step() {

@@ -49,6 +49,9 @@ struct EngineOptions {
     // changed (which is otherwise left as it is): for comparing pictures
     // and costs with and without the skipping.
     bool redrawUnchanged = false;
+    // The local date as "YYYY-MM-DD" for the whole run (tests, screenshots);
+    // empty: the device clock's date.
+    std::string today;
 };
 
 class Engine {
@@ -74,6 +77,9 @@ public:
     // clock (exactly 1000/30 ms per frame) in headless runs.
     double getTimer() const;
     std::uint64_t frameCount() const;
+    // Today's date in the device's time zone, "YYYY-MM-DD" (the fixed date
+    // of the options when one is given). The clock alone: no network time.
+    std::string localDate() const;
     // Errors that escaped a handler, timer or transition callback so far.
     int unhandledErrors() const;
 

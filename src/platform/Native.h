@@ -39,6 +39,10 @@ struct EmailAttachment {
     bool empty() const { return path.empty(); }
 };
 
+// How a shared text went out: through the system's share sheet, onto the
+// clipboard (the player pastes it), or not at all.
+enum class ShareOutcome { Sheet, Clipboard, Failed };
+
 class Native {
 public:
     virtual ~Native() = default;
@@ -61,6 +65,11 @@ public:
     virtual bool canShowShareSheet(const std::string& service) const = 0;
     virtual bool showShareSheet(const std::string& service, const std::string& message, const std::string& url,
                                 const std::string& image) = 0;
+    // A short text and a link, through the share sheet where there is one,
+    // else onto the clipboard.
+    virtual ShareOutcome shareText(const std::string& /*text*/, const std::string& /*url*/) {
+        return ShareOutcome::Failed;
+    }
     // The store's page for a package, in the first of `supportedStores`
     // ("google", "amazon", ...) that the device has.
     virtual void showStorePage(const std::string& appId, const std::vector<std::string>& supportedStores) = 0;

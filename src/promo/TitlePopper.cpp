@@ -1,8 +1,8 @@
 #include "promo/TitlePopper.h"
 
 #include "core/AudioManager.h"
+#include "core/MeasuredScreen.h"
 #include "platform/Engine.h"
-#include "scene/MenuBackground.h"
 
 TitlePopper::TitlePopper(plat::Group* parent, AdSpec spec, Callback cb)
     : adspec(std::move(spec)), callback(std::move(cb)) {
@@ -15,16 +15,16 @@ TitlePopper::TitlePopper(plat::Group* parent, AdSpec spec, Callback cb)
     image = display.newImageRect(*g, adspec.filename, BANNER_W, BANNER_H);
     text = display.newImageRect(*g, LABEL_IMAGE, LABEL_W, LABEL_H);
     if (plat::Image* label = text.get()) label->y = LABEL_DY;
-    const ScreenBox s = menuScreenBox(display);
+    const ScreenArea s = measuredScreenArea(display);
     g->x = s.centerX;
-    g->y = s.bottom + HIDDEN_BELOW;
+    g->y = s.maxY + HIDDEN_BELOW;
 }
 
 TitlePopper::~TitlePopper() { destroy(); }
 
 double TitlePopper::restingY() const {
     plat::Engine* e = plat::engine();
-    return e ? menuScreenBox(e->display()).bottom - BANNER_H / 2 : 0;
+    return e ? measuredScreenArea(e->display()).maxY - BANNER_H / 2 : 0;
 }
 
 void TitlePopper::run() {

@@ -1,14 +1,14 @@
 #include "scene/DragPage.h"
 
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
 #include "core/Screen.h"
 #include "platform/Engine.h"
-#include "scene/ScreenBackground.h"
 
 namespace {
 
-double safeBottom() { return screen ? screen->safe.maxY : screenSize().height; }
-double screenBottom() { return screen ? screen->maxY : screenSize().height; }
+double safeBottom() { return screen ? screen->safe.maxY : measuredScreenArea().height; }
+double screenBottom() { return screen ? screen->maxY : measuredScreenArea().height; }
 
 }  // namespace
 
@@ -18,7 +18,7 @@ void DragPage::makeScroller(plat::Group& parent, plat::Ref<plat::Group> page) {
     plat::Engine* e = plat::engine();
     if (!e) return;
     page_ = page;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     dragGroup_ = e->display().newGroup(parent);
     scroller_ = std::make_unique<DragScroller>(*dragGroup_, std::move(page), s.centerX, s.centerY, s.width, s.height);
     scroller_->onDrag = [this](double offset) {
@@ -37,7 +37,7 @@ void DragPage::makeArrow(plat::Group& parent) {
     if (Button* b = backButton_.get()) {
         if (plat::DisplayObject* o = b->object().get()) side = o->width();
     }
-    arrow_ = std::make_unique<ScrollHintArrow>(parent, screenSize().centerX, buttonsY(), side);
+    arrow_ = std::make_unique<ScrollHintArrow>(parent, measuredScreenArea().centerX, buttonsY(), side);
     arrow_->start();
 }
 
@@ -48,7 +48,7 @@ void DragPage::setLimits() {
     if (Button* b = backButton_.get()) {
         if (plat::DisplayObject* o = b->object().get()) buttonsTop = o->y - o->height() / 2;
     }
-    scroller_->setLimits(DragScroller::lowerLimit(page->height(), screenSize().height, screenBottom(), buttonsTop),
+    scroller_->setLimits(DragScroller::lowerLimit(page->height(), measuredScreenArea().height, screenBottom(), buttonsTop),
                          0);
 }
 

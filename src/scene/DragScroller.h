@@ -35,7 +35,6 @@ public:
     void attach();
     void detach();
     bool isAttached() const;
-    bool isDragging() const { return dragging_; }
 
     // Called with the page's new offset after every move of a drag.
     std::function<void(double offset)> onDrag;

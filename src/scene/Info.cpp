@@ -2,11 +2,12 @@
 
 #include "VersionData.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
-#include "scene/MenuBackground.h"
 
 namespace {
 
@@ -48,12 +49,12 @@ void Info::createScene(const SceneEvent&) {
     if (!e || !parent) return;
     background_ = newMenuBackground(e->display(), *parent);
     spinner_ = std::make_unique<Spinner>(*parent, kSpinnerAlpha);
-    const ScreenBox s = menuScreenBox(e->display());
+    const ScreenArea s = measuredScreenArea(e->display()), safe = measuredSafeArea(e->display());
     // The column hangs from the top of the safe area, clear of a notch, and
     // the back button stands on its bottom, clear of the system bar.
-    newLabel(*parent, "INFO", kTitleSize, s.centerX, s.safeTop + kTitleY, 1);
-    createRows(*parent, s.safeTop);
-    controls_.back = newButton(*parent, "back64", kBackX, s.safeBottom - kBackFromBottom,
+    newLabel(*parent, "INFO", kTitleSize, s.centerX, safe.minY + kTitleY, 1);
+    createRows(*parent, safe.minY);
+    controls_.back = newButton(*parent, "back64", kBackX, safe.maxY - kBackFromBottom,
                                [this] { go("scene.Title", "fadeOver"); });
 }
 
@@ -79,7 +80,7 @@ plat::Ref<Button> Info::newButton(plat::Group& parent, const char* frame, double
 
 void Info::createRows(plat::Group& parent, double top) {
     const Rows r = rows();
-    const double cx = menuScreenBox(plat::engine()->display()).centerX;
+    const double cx = measuredScreenArea(plat::engine()->display()).centerX;
     controls_.stats = newButton(parent, "stats128x64", cx, top + r.first, [this] { go("scene.Stats", "fade"); });
     const double scoringY = top + r.first + r.step;
     controls_.scoring = newButton(parent, "scoring128x48", cx, scoringY, [this] { go("scene.Scoring", "fade"); });
@@ -109,7 +110,7 @@ void Info::createLinkRows(plat::Group& parent, double y, double step) {
 }
 
 void Info::createFooter(plat::Group& parent, double y) {
-    const double cx = menuScreenBox(plat::engine()->display()).centerX;
+    const double cx = measuredScreenArea(plat::engine()->display()).centerX;
     const std::string version = "Version: " + (VER ? VER->versionStringWithStore : std::string());
     plat::Ref<plat::Text> versionText = newLabel(parent, version, kSmallTextSize, cx, y, kSmallTextAlpha);
     if (GUI && versionText) {

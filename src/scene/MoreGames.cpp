@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/ScrollLimit.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "platform/Engine.h"
 #include "promo/Promo.h"
-#include "scene/MenuBackground.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ void MoreGames::createScrollGroup(plat::Group& parent, const std::vector<AdSpec>
     scrollGroup_ = display.newGroup(parent);
     plat::Group* group = scrollGroup_.get();
     if (!group) return;
-    const ScreenBox s = menuScreenBox(display);
-    group->y = s.safeTop;  // the title and the first banner clear of a notch
+    const ScreenArea s = measuredScreenArea(display);
+    group->y = measuredSafeArea(display).minY;  // the title and the first banner clear of a notch
     title_ = GameUI::newUiText(*group, TITLE, s.centerX, kTitleY, kTitleSize);
     if (plat::Text* t = title_.get()) t->fill = {1, 1, 1, 1};
 
@@ -78,10 +79,10 @@ void MoreGames::createScrollGroup(plat::Group& parent, const std::vector<AdSpec>
 void MoreGames::computeLimits() {
     plat::Group* group = scrollGroup_.get();
     if (!group) return;
-    const ScreenBox s = menuScreenBox(plat::engine()->display());
+    const ScreenArea safe = measuredSafeArea(plat::engine()->display());
     const double height = group->height();
-    maxY_ = s.safeTop;
-    minY_ = lowestScrollY(height + kBottomRoom, s.safeTop, s.safeBottom - s.safeTop);
+    maxY_ = safe.minY;
+    minY_ = lowestScrollY(height + kBottomRoom, safe.minY, safe.maxY - safe.minY);
 }
 
 void MoreGames::createUi(plat::Group& parent) {
@@ -89,14 +90,14 @@ void MoreGames::createUi(plat::Group& parent) {
     uiGroup_ = display.newGroup(parent);
     plat::Group* ui = uiGroup_.get();
     if (!ui) return;
-    const ScreenBox s = menuScreenBox(display);
+    const ScreenArea s = measuredScreenArea(display);
     dragSurface_ = display.newRect(*ui, s.centerX, s.centerY, s.width, s.height);
     if (plat::Rect* surface = dragSurface_.get()) {
         surface->isVisible = false;
         surface->isHitTestable = true;
     }
     if (GUI)
-        back_ = GUI->makeButton(*ui, "back64", kBackX, s.safeBottom - kBackFromBottom,
+        back_ = GUI->makeButton(*ui, "back64", kBackX, measuredSafeArea(display).maxY - kBackFromBottom,
                                 [this](const plat::TouchEvent&) { leave(backSceneName_); });
 }
 

@@ -32,12 +32,10 @@ public:
     void destroyScene(const SceneEvent& event) override;
     bool onBackKeyPress() override;
 
-    const std::string& backSceneName() const { return backSceneName_; }
     int frameCount() const { return frameCount_; }
     const plat::Ref<plat::Group>& scrollGroup() const { return scrollGroup_; }
     const std::vector<plat::Ref<plat::Image>>& banners() const { return banners_; }
     double minScrollY() const { return minY_; }
-    double maxScrollY() const { return maxY_; }
     const plat::Ref<Button>& backButton() const { return back_; }
 
 private:

@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
 #include "core/Screen.h"
 #include "core/TintedBackground.h"
 #include "core/UserData.h"
@@ -64,23 +65,15 @@ void trace(const char* message) {
     if (UTL) UTL->trace("OPT", message);
 }
 
-UserRecord* userData() { return USR && USR->data ? &*USR->data : nullptr; }
-
 void save() {
     if (USR) USR->save();
 }
 
-// The whole screen, or the content area before start-up has measured it.
-// The centre is taken from the size, so a full-screen image meets the edges.
-ScreenArea screenArea() {
-    if (screen) return {screen->minX, screen->maxX, screen->minY, screen->maxY, screen->width, screen->height,
-                        screen->minX + screen->width / 2, screen->minY + screen->height / 2};
-    const plat::ContentMetrics& m = plat::engine()->display().metrics();
-    return {0, m.contentWidth, 0, m.contentHeight, m.contentWidth, m.contentHeight,
-            m.contentWidth / 2, m.contentHeight / 2};
-}
+// The whole screen as the other screens measure it, so a full-screen image
+// meets the edges; and the part of it clear of notches and system bars.
+ScreenArea screenArea() { return measuredScreenArea(); }
 
-ScreenArea safeArea() { return screen ? screen->safe : screenArea(); }
+ScreenArea safeArea() { return measuredSafeArea(plat::engine()->display()); }
 
 void setAlpha(const plat::Ref<Button>& button, bool on) {
     if (Button* b = button.get())
@@ -120,7 +113,7 @@ void Options::createScene(const SceneEvent&) {
 
 void Options::createBackground(plat::Group& parent) {
     const ScreenArea s = screenArea();
-    bkgndImage_ = newTintedBackground(plat::engine()->display(), parent, {s.width, s.height, s.centerX, s.centerY});
+    bkgndImage_ = newTintedBackground(plat::engine()->display(), parent, s);
 }
 
 // Returns the lower edge of the title.
@@ -310,6 +303,13 @@ void Options::createCopyright(plat::Group& parent) {
 
 // ---- state shown ----
 
+// The palette has picked a colour: the background and the custom swatch show it.
+void Options::onTintPicked() {
+    if (plat::DisplayObject* b = bkgndImage_.get())
+        if (USR) USR->applyBackgroundTint(*b);
+    resyncDisplay();
+}
+
 void Options::resyncDisplay() {
     const UserRecord* u = userData();
     if (!u) return;
@@ -419,9 +419,11 @@ void Options::onSwatchPress(int index) {
         if (storyboard)
             storyboard->showOverlay("dialog.Palette", {.effect = "fade",
                                                        .time = kPaletteMs,
-                                                       .params = {{"optionsScene", NAME}},
                                                        .isModal = true,
-                                                       .modalParentName = NAME});
+                                                       .modalParentName = NAME,
+                                                       .onChange = [this, v = view] {
+                                                           if (v) onTintPicked();
+                                                       }});
         return;
     }
     u->backgroundTint = TINT_PRESETS[index - 1];

@@ -43,8 +43,7 @@ public:
     bool onBackKeyPress() override;
 
     // Sets every button's alpha from the user data and shows the tint in
-    // use on the custom swatch. The palette dialog calls it as the colour
-    // changes.
+    // use on the custom swatch.
     void resyncDisplay();
 
     // The controls' actions.
@@ -62,7 +61,7 @@ public:
     plat::Ref<Button> pegSetButton() const { return pegSetButton_; }
     plat::Ref<plat::Image> pegImage() const { return pegImage_; }
 
-    // What is on screen, for the palette dialog and for tests.
+    // What is on screen, for tests.
     plat::Ref<plat::DisplayObject> background() const { return bkgndImage_; }
     // The buttons by their UI sheet frame name ("sound64", "back64", ...);
     // empty for another name or once the screen is destroyed.
@@ -98,6 +97,7 @@ private:
     void createThemePlate(plat::Group& parent, const plat::Text* stainLabel);
     void addPlateLabel(plat::Group& parent, const char* text, double x, double y, double anchorX, double anchorY);
     void showPegSet(int pegSet);
+    void onTintPicked();
     void addButton(plat::Group& parent, const char* frame, double x, double y, std::function<void()> action);
     double rowGap() const;
     // Cancels every running animation and asks for the next scene, once.

@@ -27,7 +27,6 @@ public:
     const plat::Ref<plat::Image>& shine() const { return shine_; }
     const plat::Ref<plat::Image>& frame() const { return frame_; }
     const plat::Ref<Button>& button() const { return button_; }
-    int phase() const { return phase_; }
 
 private:
     plat::Ref<plat::Group> group_;

@@ -1,6 +1,6 @@
 #include "scene/Redo.h"
 
-#include "dialog/DialogPanel.h"
+#include "core/MeasuredScreen.h"
 #include "core/TintedBackground.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
@@ -15,8 +15,8 @@ void Redo::createScene(const SceneEvent&) {
     trace("createScene()");
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
-    const ScreenArea s = DialogPanel::screenArea();
-    background_ = newTintedPicture(e->display(), *view, {s.width, s.height, s.centerX, s.centerY});
+    const ScreenArea s = measuredScreenArea();
+    background_ = newTintedPicture(e->display(), *view, s);
 }
 
 void Redo::willEnterScene(const SceneEvent&) {

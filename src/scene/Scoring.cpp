@@ -2,10 +2,11 @@
 #include "core/TextOutline.h"
 
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/Screen.h"
 #include "core/Utility.h"
 #include "platform/Engine.h"
-#include "scene/ScreenBackground.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ void Scoring::createScene(const SceneEvent&) {
     plat::Display& display = e->display();
     root_ = display.newGroup(*view);
     plat::Group& root = *root_;
-    newScreenBackground(root);
+    newMenuBackground(e->display(), root);
     spinner_ = std::make_unique<Spinner>(root, SPINNER_ALPHA);
     buildPage(root);
     buildControls(root);
@@ -169,7 +170,7 @@ void Scoring::buildPage(plat::Group& parent) {
     plat::Engine* e = plat::engine();
     scrollGroup_ = e->display().newGroup(parent);
     plat::Group& page = *scrollGroup_;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     texts_.clear();
     texts_.reserve(pageLines().size() + 1);
     auto title = e->display().newText(page, plat::TextOptions{.text = "SCORING",

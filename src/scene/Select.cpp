@@ -7,6 +7,8 @@
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/Screen.h"
 #include "core/StatsRecord.h"
 #include "core/TintedBackground.h"
@@ -14,8 +16,9 @@
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "game/BoardLayouts.h"
+#include "game/DailyBoard.h"
+#include "game/Implementation.h"
 #include "platform/Engine.h"
-#include "scene/ScreenBackground.h"
 
 namespace {
 
@@ -26,6 +29,12 @@ constexpr double kHolesX = 134, kHolesDY = 12, kHolesSize = 48;
 constexpr double kBestX = 214, kBestSize = 16;
 constexpr double kValueX = 264, kValueSize = 16, kValueStep = 20;
 constexpr double kStarsRightGap = 10, kStarsDY = 30;
+
+// The today row: its lines from its left edge and centre line, and the
+// arrow to the streak page at its right end, below the heading.
+constexpr double kTodayTextX = 16, kTodayHeadingDY = -30, kTodayHeadingSize = 18;
+constexpr double kTodayStatusDY = 2, kTodayLongestDY = 26, kTodayStatusSize = 16;
+constexpr double kTodayArrowRight = 40, kTodayArrowDY = 14, kTodayArrowScale = 0.7, kTodayTextGap = 8;
 
 // The header texts, from the top of the safe area.
 constexpr double kTitleTop = 20, kTitleSize = 30;
@@ -58,7 +67,7 @@ plat::Ref<plat::Text> newLabel(plat::Group& parent, const std::string& text, dou
 }
 
 double safeTop() { return screen ? screen->safe.minY : 0; }
-double safeBottom() { return screen ? screen->safe.maxY : screenSize().height; }
+double safeBottom() { return screen ? screen->safe.maxY : measuredScreenArea().height; }
 
 }  // namespace
 
@@ -87,7 +96,7 @@ void Select::createScene(const SceneEvent&) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
     plat::Display& display = e->display();
-    bkgndImage_ = newScreenBackground(*view);
+    bkgndImage_ = newMenuBackground(e->display(), *view);
     spinner_ = std::make_unique<Spinner>(*view, SPINNER_ALPHA);
     scrollGroup_ = display.newGroup(*view);
     scroller_ = std::make_unique<VerticalScrollPanel>(scrollGroup_.get());
@@ -114,10 +123,18 @@ void Select::createHeaderGroup(plat::Group& parent) {
     headerHeight_ = std::ceil(bottom + HEADER_GAP);
 }
 
+std::string Select::todayStatus(int streak, std::optional<int> pegsToday) {
+    std::string text = "STREAK " + std::to_string(streak);
+    if (!pegsToday) return text + " \u00b7 NOT PLAYED TODAY";
+    if (*pegsToday == 1) return text + " \u00b7 SOLVED TODAY";
+    return text + " \u00b7 TODAY " + std::to_string(*pegsToday) + " LEFT";
+}
+
 void Select::createRows() {
     rows_.clear();
     rows_.reserve(static_cast<std::size_t>(BoardLayouts::count()) + 1);
     addRow(Row{}, headerHeight_);
+    addTodayRow();
     for (int i = 1; i <= BoardLayouts::count(); ++i) {
         const BoardLayout* layout = BoardLayouts::at(i);
         if (!layout) continue;
@@ -157,6 +174,78 @@ void Select::addRow(Row row, double height) {
     });
 }
 
+void Select::addTodayRow() {
+    plat::Engine* e = plat::engine();
+    VerticalScrollPanel* sp = scroller_.get();
+    if (!e || !sp || !sp->panel) return;
+    const DailyBoard daily = DailyBoard::forToday();
+    if (!daily.layout) return;
+    plat::Display& display = e->display();
+    const plat::ContentMetrics& m = display.metrics();
+    const double width = m.contentWidth, left = -width / 2;
+    today_.layoutKey = daily.layout->key;
+    today_.hole = daily.hole;
+    today_.group = display.newGroup(*sp->panel);
+    plat::Group& g = *today_.group;
+    g.x = m.contentCenterX;
+    g.y = sp->getHeight() + TODAY_ROW_HEIGHT / 2;
+    today_.back = display.newImageRect(g, "images/scrollitempanel.png", width, TODAY_ROW_HEIGHT);
+    if (!today_.back) today_.back = display.newRect(g, 0, 0, width, TODAY_ROW_HEIGHT);
+    if (plat::DisplayObject* b = today_.back.get()) {
+        b->alpha = ROW_ALPHA;
+        b->onTap = [this](const plat::TapEvent&) {
+            onTodayTap();
+            return true;
+        };
+    }
+    const Streak* streak = USR && USR->data ? &USR->data->daily : nullptr;
+    today_.heading = newLabel(g, daily.rowText(), left + kTodayTextX, kTodayHeadingDY, kTodayHeadingSize, true);
+    today_.status = newLabel(g, todayStatus(streak ? streak->current(daily.date) : 0,
+                                            streak ? streak->pegsOn(daily.date) : std::nullopt),
+                             left + kTodayTextX, kTodayStatusDY, kTodayStatusSize, true);
+    today_.longest = newLabel(g, "LONGEST STREAK " + std::to_string(streak ? streak->longestStreak() : 0),
+                              left + kTodayTextX, kTodayLongestDY, kTodayStatusSize, true);
+    const double arrowX = width / 2 - kTodayArrowRight;
+    double textRight = arrowX;
+    if (CSH && CSH->uiSheet) {
+        if (auto index = CSH->uiSheetInfo.getFrameIndex("next64")) {
+            const double side = 64 * kTodayArrowScale;
+            today_.arrow = display.newImageRect(g, CSH->uiSheet, *index, side, side);
+            if (plat::DisplayObject* o = today_.arrow.get()) {
+                o->x = arrowX;
+                o->y = kTodayArrowDY;
+                o->onTap = [this](const plat::TapEvent&) {
+                    playClick();
+                    onStreakPress();
+                    return true;
+                };
+                textRight = arrowX - side / 2;
+            }
+        }
+    }
+    // A long board name is narrowed to fit the row; the lines below end
+    // before the arrow.
+    const double full = width - 2 * kTodayTextX, room = textRight - kTodayTextGap - (left + kTodayTextX);
+    for (auto [t, fits] : {std::pair{today_.heading.get(), full}, std::pair{today_.status.get(), room},
+                           std::pair{today_.longest.get(), room}}) {
+        if (t && t->width() > fits) t->xScale = fits / t->width();
+    }
+    sp->insert(today_.group, [this] { destroyTodayRow(); });
+}
+
+void Select::destroyTodayRow() {
+    if (plat::DisplayObject* b = today_.back.get()) {
+        b->onTap = nullptr;
+        b->removeSelf();
+    }
+    today_.back.reset();
+    if (plat::DisplayObject* a = today_.arrow.get()) {
+        a->onTap = nullptr;
+        a->removeSelf();
+    }
+    today_.arrow.reset();
+}
+
 void Select::buildBoardRow(plat::Group& row, const BoardLayout& layout, double width) {
     plat::Display& display = plat::engine()->display();
     const double left = -width / 2;  // the row's own coordinates: its centre is (0, 0)
@@ -193,11 +282,11 @@ void Select::createHeader() {
     plat::Group* header = headerGroup_.get();
     if (!e || !header) return;
     plat::Display& display = e->display();
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
 
     // A second copy of the background covers the strip above the list, so
     // rows that scroll up disappear under it.
-    headerImage_ = newTintedBackground(display, *header, {s.width, s.height, s.centerX, headerHeight_});
+    headerImage_ = newTintedBackground(display, *header, areaAround(s.centerX, headerHeight_, s.width, s.height));
     if (plat::DisplayObject* h = headerImage_.get()) {
         h->anchorY = 1;
         // The strip is the header's: a tap on it reaches no row hidden below
@@ -229,7 +318,7 @@ void Select::createArrow(plat::Group& parent) {
     container_ = e->display().newContainer(parent, kArrowBoxScale * side, kArrowBoxScale * side);
     plat::Container* box = container_.get();
     if (!box) return;
-    box->x = screenSize().centerX;
+    box->x = measuredScreenArea().centerX;
     box->y = safeBottom() - ARROW_BOTTOM_GAP;
     // No action: pressing it only clicks and grows like any button.
     downArrow_ = GUI->makeButton(*box, "back64", 0, 0, nullptr);
@@ -333,12 +422,33 @@ void Select::onRowTap(const Row& row) {
     playClick();
     if (USR && USR->data && scroller_ && scroller_->panel) USR->data->scrolly = scroller_->panel->y;
     if (row.layoutKey.empty()) return;  // the header spacer: nothing more
+    if (Game) Game->clearPinnedStart();  // a board of the list plays as the options say
     if (USR && USR->data) {
         USR->data->layout = row.layoutKey;
         USR->save();
     }
     trace("layout " + row.layoutKey);
     goTo("scene.Play");
+}
+
+// Today's board is played from its own hole; the stored board and options
+// stay as they are.
+void Select::onTodayTap() {
+    if (leaving_ || today_.layoutKey.empty()) return;
+    playClick();
+    if (USR && USR->data && scroller_ && scroller_->panel) {
+        USR->data->scrolly = scroller_->panel->y;
+        USR->save();
+    }
+    if (Game) Game->pinStart({today_.layoutKey, today_.hole});
+    trace("today " + today_.layoutKey + " hole " + std::to_string(today_.hole));
+    goTo("scene.Play");
+}
+
+void Select::onStreakPress() {
+    if (leaving_) return;
+    if (USR && USR->data && scroller_ && scroller_->panel) USR->data->scrolly = scroller_->panel->y;
+    goTo("scene.Daily");
 }
 
 void Select::leaveByBackButton() {

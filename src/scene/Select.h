@@ -5,6 +5,7 @@
 // starts a game on that board; a drag scrolls. The list remembers how far
 // it was scrolled.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class Select : public Scene {
 public:
     static constexpr const char* NAME = "scene.Select";
     static constexpr double ROW_HEIGHT = 120;
+    static constexpr double TODAY_ROW_HEIGHT = 120;  // today's board, between the header and the catalogue
     static constexpr double SPINNER_ALPHA = 0.05;
     static constexpr double ROW_ALPHA = 0.3;
     static constexpr double BACK_X = 40, BACK_TOP_GAP = 40;
@@ -47,6 +49,20 @@ public:
     };
     static BestLines bestLines(const StatsRecord& stats);
 
+    // The today row, as high as a board row: today's board and hole with its
+    // par, and below it how the day and the streak stand. A tap plays it;
+    // its arrow opens the streak page.
+    struct TodayRow {
+        std::string layoutKey;
+        int hole = 0;
+        plat::Ref<plat::Group> group = {};
+        plat::Ref<plat::DisplayObject> back = {};
+        plat::Ref<plat::Text> heading = {}, status = {}, longest = {};
+        plat::Ref<plat::DisplayObject> arrow = {};  // takes its own taps: the list's drags lie above it
+    };
+    // "STREAK 3 · SOLVED TODAY" and the like.
+    static std::string todayStatus(int streak, std::optional<int> pegsToday);
+
     Select() : Scene("SEL.scene") {}
 
     void createScene(const SceneEvent& event) override;
@@ -60,11 +76,16 @@ public:
 
     // What a tap on a row does (public so that tests can name a row).
     void onRowTap(const Row& row);
+    void onTodayTap();
+    void onStreakPress();
 
     int frameCount() const { return frameCount_; }
     VerticalScrollPanel* scroller() const { return scroller_.get(); }
     const std::vector<Row>& rows() const { return rows_; }
     double headerHeight() const { return headerHeight_; }
+    // Where the catalogue's first row begins, below the today row.
+    double catalogueTop() const { return headerHeight_ + TODAY_ROW_HEIGHT; }
+    const TodayRow& todayRow() const { return today_; }
     const plat::Ref<Button>& backButton() const { return backButton_; }
     const plat::Ref<plat::Container>& arrowBox() const { return container_; }
     const plat::Ref<plat::DisplayObject>& headerImage() const { return headerImage_; }
@@ -74,6 +95,8 @@ private:
     void createRows();
     void addRow(Row row, double height);
     void buildBoardRow(plat::Group& row, const BoardLayout& layout, double width);
+    void addTodayRow();
+    void destroyTodayRow();
     void createHeader();
     void createArrow(plat::Group& parent);
     void startArrow();
@@ -89,6 +112,7 @@ private:
     plat::Ref<plat::Group> scrollGroup_;
     // Before the panel: the panel's clean-up of its entries reaches the rows.
     std::vector<Row> rows_;
+    TodayRow today_;
     std::unique_ptr<VerticalScrollPanel> scroller_;
     plat::Ref<plat::Group> headerGroup_;
     plat::Ref<plat::DisplayObject> headerImage_;

@@ -1,8 +1,11 @@
 #include "scene/Splash.h"
 
+#include "core/GameLink.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/BoardLayouts.h"
+#include "game/Implementation.h"
 #include "game/Preloader.h"
 #include "platform/Engine.h"
 
@@ -18,6 +21,11 @@ void Splash::createScene(const SceneEvent& event) {
     trace("createScene()");
     if (auto it = event.params.find("board"); event.params.is_object() && it != event.params.end() && it->is_string())
         board_ = it->get<std::string>();
+    if (event.params.is_object()) {
+        link_ = event.params.value("link", false) == true;
+        if (auto it = event.params.find("start"); it != event.params.end() && it->is_string())
+            start_ = it->get<std::string>();
+    }
     if (storyboard) storyboard->removeAll();
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
@@ -55,7 +63,7 @@ void Splash::destroyScene(const SceneEvent&) {
 void Splash::onFrame() {
     ++frameCount_;
     if (frameCount_ == kPreloadFrame && Preloader) {
-        Preloader->startBoard = board_;
+        if (!link_) Preloader->startBoard = board_;
         Preloader->preload();
     }
     if (frameCount_ == kLeaveFrame) {
@@ -66,6 +74,14 @@ void Splash::onFrame() {
 
 void Splash::leave() {
     if (!storyboard) return;
+    if (link_ && openLink()) {
+        storyboard->gotoScene("scene.Play", {.effect = "fadeOver", .time = 200});
+        return;
+    }
+    if (link_) {
+        storyboard->gotoScene("scene.Title", {.effect = "crossFade", .time = kLeaveTimeMs});
+        return;
+    }
     if (!board_.empty() && USR && USR->data) {
         if (USR->data->layout != board_) {  // the start-up save already chose it
             USR->data->layout = board_;
@@ -75,6 +91,35 @@ void Splash::leave() {
         return;
     }
     storyboard->gotoScene("scene.Title", {.effect = "crossFade", .time = kLeaveTimeMs});
+}
+
+namespace {
+// A value from a link as the console shows it: printable characters only and
+// not too long, so an address cannot write lines of its own.
+std::string shown(const std::string& value) {
+    constexpr std::size_t kMax = 40;
+    std::string out;
+    for (char c : value.substr(0, kMax)) out += c >= ' ' && c <= '~' ? c : '?';
+    return value.size() > kMax ? out + "..." : out;
+}
+}  // namespace
+
+bool Splash::openLink() {
+    const BoardLayout* layout = BoardLayouts::byKey(board_);
+    const GameLink link{board_, start_};
+    if (!layout) {
+        consoleLine("LNK the link names no board '" + shown(board_) + "': the title instead");
+        return false;
+    }
+    std::optional<int> hole = link.hole();
+    if (!start_.empty() && (!hole || *hole > layout->n)) {
+        consoleLine("LNK board " + board_ + " has no hole '" + shown(start_) + "': the title instead");
+        return false;
+    }
+    // No hole in the link: the board with the starting-hole option.
+    if (Game) Game->pinStart({layout->key, hole.value_or(0)});
+    if (UTL) UTL->trace("LNK", "opening " + layout->key + " hole " + std::to_string(hole.value_or(0)));
+    return true;
 }
 
 void Splash::stopFrames() {

@@ -1,7 +1,10 @@
 #pragma once
 // scene.Splash: the still splash picture for a few frames. The one-time
 // preload runs on its third frame, and on the fourth it moves on to the title,
-// or straight into play when start-up was given a board ("board" param).
+// or straight into play when start-up was given a board ("board" param). With
+// "link" set the board and its "start" hole come from a shared link: they are
+// played as a fixed start, without touching the stored choices, and a board
+// or hole that does not exist goes to the title with one console line.
 #include <string>
 
 #include "core/Scene.h"
@@ -28,9 +31,14 @@ private:
     void onFrame();
     void stopFrames();
     void leave();
+    // Opens the linked game; false (and one console line) when it names no
+    // board or no hole of it.
+    bool openLink();
 
     int frameCount_ = 0;
     std::string board_;  // the board to play at once; empty: the title
+    std::string start_;  // a linked game's starting hole, as written
+    bool link_ = false;
     plat::Ref<plat::Image> splashImage_;
     plat::ListenerId frameListener_ = 0;
 };

@@ -6,13 +6,14 @@
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
 #include "core/ImmersiveMode.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/Screen.h"
 #include "core/StatsRecord.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "game/BoardLayouts.h"
 #include "platform/Engine.h"
-#include "scene/ScreenBackground.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void Stats::build() {
     plat::Display& display = e->display();
     root_ = display.newGroup(*view);
     plat::Group& root = *root_;
-    bkgndImage_ = newScreenBackground(root);
+    bkgndImage_ = newMenuBackground(e->display(), root);
     spinner_ = std::make_unique<Spinner>(root, SPINNER_ALPHA);
     buildList(root);
     controls_.makeScroller(root, scrollGroup_);
@@ -131,7 +132,7 @@ void Stats::buildList(plat::Group& parent) {
     plat::Engine* e = plat::engine();
     scrollGroup_ = e->display().newGroup(parent);
     plat::Group& group = *scrollGroup_;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     title_ = e->display().newText(group, plat::TextOptions{.text = "STATS",
                                                            .x = s.centerX,
                                                            .y = safeTop() + TITLE_GAP,
@@ -183,7 +184,7 @@ void Stats::buildLine(plat::Group& group, const BoardLayout& layout) {
 void Stats::buildButtons(plat::Group& parent) {
     if (!GUI) return;
     controls_.makeBackButton(parent, [this] { goTo("scene.Options"); });
-    resetButton_ = GUI->makeButton(parent, "reset96x48", screenSize().width - RESET_RIGHT_GAP, DragPage::buttonsY(),
+    resetButton_ = GUI->makeButton(parent, "reset96x48", measuredScreenArea().width - RESET_RIGHT_GAP, DragPage::buttonsY(),
                                    [this](const plat::TouchEvent&) { askReset(); });
     controls_.makeArrow(parent);
 }

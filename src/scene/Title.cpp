@@ -3,12 +3,13 @@
 #include "core/AudioManager.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
+#include "core/MeasuredScreen.h"
+#include "core/MenuBackground.h"
 #include "core/Screen.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
 #include "game/SavedGame.h"
 #include "platform/Engine.h"
-#include "scene/ScreenBackground.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ double safeTop() { return screen ? screen->safe.minY : 0; }
 
 double safeBottom() {
     if (screen) return screen->safe.maxY;
-    return screenSize().height;
+    return measuredScreenArea().height;
 }
 
 }  // namespace
@@ -39,26 +40,25 @@ double safeBottom() {
 void Title::createScene(const SceneEvent&) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
-    bkgndImage_ = newScreenBackground(*view);
+    bkgndImage_ = newMenuBackground(e->display(), *view);
     spinner_ = std::make_unique<Spinner>(*view);
     createTitleImage(*view);
     createButtons(*view);
     updateActors();
-    ratePopup_ = RatingPopup::create(*view);
-    if (ratePopup_) ratePopup_->start();
+    if (prompt_) stopPrompt_ = prompt_(*view);
 }
 
 void Title::createTitleImage(plat::Group& parent) {
     plat::Display& display = plat::engine()->display();
     titleImage_ = display.newImageRect(parent, "images/title.png", kTitleWidth, kTitleHeight);
     if (plat::Image* image = titleImage_.get()) {
-        image->x = screenSize().centerX;
+        image->x = measuredScreenArea().centerX;
         image->y = safeTop() + kTitleTopGap + kTitleHeight / 2;
     }
 }
 
 void Title::createButtons(plat::Group& parent) {
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     playButton_ = std::make_unique<PlayButton>(parent, s.centerX, PLAY_Y_FRACTION * s.height,
                                                [this](const plat::TouchEvent&) {
                                                    leaveFor("scene.Select", "fadeOver");
@@ -77,7 +77,7 @@ void Title::createButtons(plat::Group& parent) {
 void Title::createContinueButton(plat::Group& parent) {
     plat::Engine* e = plat::engine();
     if (!e || !GUI || !SavedGame::load(e->files())) return;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     continueText_ = GUI->newShadowText(parent, s.centerX, PLAY_Y_FRACTION * s.height + CONTINUE_BELOW_PLAY,
                                        CONTINUE_TEXT, GameUI::uiFontName, CONTINUE_SIZE, plat::TextAlign::Center,
                                        {1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 0.5f});
@@ -129,7 +129,7 @@ void Title::startEntrance() {
     if (Button* gear = configButton_.get())
         tr.from(gear->object(), plat::Tween{.time = kEntranceMs,
                                             .easing = plat::Easing::InQuart,
-                                            .y = screenSize().height + kGearBelowScreen});
+                                            .y = measuredScreenArea().height + kGearBelowScreen});
 }
 
 // A title entered again without being rebuilt (a change away from it that
@@ -142,7 +142,7 @@ void Title::placeForEntrance() {
         image->alpha = 1;
     }
     outTransition_ = 0;
-    const ScreenSize s = screenSize();
+    const ScreenArea s = measuredScreenArea();
     if (playButton_ && playButton_->group()) playButton_->group()->x = s.centerX;
     if (Button* gear = configButton_.get()) {
         if (plat::DisplayObject* o = gear->object().get()) o->y = safeBottom() - GEAR_BOTTOM_GAP;
@@ -159,8 +159,8 @@ void Title::exitScene(const SceneEvent&) {
     transitionOut();
     backKey_.hide();
     stopFrames();
-    if (ratePopup_) ratePopup_->stop();
-    ratePopup_.reset();  // removes the prompt's view
+    if (stopPrompt_) stopPrompt_();
+    stopPrompt_ = nullptr;
 }
 
 void Title::destroyScene(const SceneEvent&) {

@@ -4,13 +4,13 @@
 // and the gear button that leads to the options, with their entrance and
 // exit animations. The back key asks for a second press before the
 // application closes.
+#include <functional>
 #include <memory>
 
 #include "core/BackKeyWidget.h"
 #include "core/Button.h"
 #include "core/ShadowText.h"
 #include "core/Scene.h"
-#include "dialog/RatingPopup.h"
 #include "game/Spinner.h"
 #include "scene/PlayButton.h"
 
@@ -26,7 +26,12 @@ public:
     static constexpr double CONTINUE_BELOW_PLAY = 120;  // below the play button's centre
     static constexpr double CONTINUE_SIZE = 36;
 
-    Title() : Scene("TTL.scene") {}
+    // What the title shows over itself while it is entered: start-up hands
+    // in the review prompt. Started in the title's view as the title is
+    // built; the function it gives back stops it and removes it.
+    using Prompt = std::function<std::function<void()>(plat::Group& view)>;
+
+    explicit Title(Prompt prompt = {}) : Scene("TTL.scene"), prompt_(std::move(prompt)) {}
 
     void createScene(const SceneEvent& event) override;
     void willEnterScene(const SceneEvent& event) override;
@@ -73,5 +78,6 @@ private:
     plat::TransitionId outTransition_ = 0;  // the latest fold of transitionOut
     double outXScale_ = 1;                  // where that fold is heading
     BackKeyWidget backKey_;
-    std::unique_ptr<RatingPopup> ratePopup_;  // the review prompt, while the title is entered
+    Prompt prompt_;
+    std::function<void()> stopPrompt_;  // while the title is entered
 };

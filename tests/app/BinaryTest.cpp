@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 
 #include "game/Board.h"
 #include "game/BoardLayouts.h"
+#include "game/HourglassBoard.h"
 
 namespace fs = std::filesystem;
 
@@ -45,12 +47,14 @@ protected:
 
     // Runs the binary with the arguments and the script (written to
     // script.txt unless another script file is named); returns its exit code.
-    int run(const std::string& args, const std::string& script, fs::path scriptFile = {}) {
+    // drivers: the video and render drivers in the run's environment.
+    int run(const std::string& args, const std::string& script, fs::path scriptFile = {},
+            const std::string& drivers = "SDL_VIDEODRIVER=dummy") {
         if (scriptFile.empty()) {
             scriptFile = dir_ / "script.txt";
             std::ofstream(scriptFile) << script;
         }
-        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + VELLORA_BINARY + "' " + args +
+        std::string cmd = drivers + " SDL_AUDIODRIVER=dummy '" + VELLORA_BINARY + "' " + args +
                           " --data-dir '" + (dir_ / "data").string() + "' --script '" + scriptFile.string() +
                           "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
         int status = std::system(cmd.c_str());
@@ -91,6 +95,29 @@ TEST_F(BinaryTest, HeadlessScreenshotIsContentSized) {
         ASSERT_EQ(run(std::string("--headless --frames 5 ") + c.device, "wait 2\nscreenshot " + shot.string() + "\n"), 0)
             << output();
         EXPECT_EQ(pngSize(shot), std::make_pair(c.w, c.h)) << c.device;
+    }
+}
+
+// The first line of a run's trace names what draws it, on each renderer a
+// headless run can take; a shot taken there is the screen as drawn.
+TEST_F(BinaryTest, TheFirstTraceLineNamesTheRenderer) {
+    const struct {
+        const char* drivers;
+        const char* line;
+    } cases[] = {{"SDL_VIDEODRIVER=dummy", "#KWBN# SYS renderer: software "},
+                 {"SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software", "#KWBN# SYS renderer: software "},
+                 {"SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=opengles2", "#KWBN# SYS renderer: opengles2 "},
+                 {"SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=opengl", "#KWBN# SYS renderer: opengl "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drivers);
+        const fs::path shot = dir_ / "shot.png";
+        fs::remove(shot);
+        ASSERT_EQ(run("--headless --frames 3", "wait 2\nscreenshot " + shot.string() + "\n", {}, c.drivers), 0) << output();
+        const std::string out = output();
+        const std::size_t first = out.find("#KWBN#");
+        ASSERT_NE(first, std::string::npos) << out;
+        EXPECT_EQ(out.compare(first, std::strlen(c.line), c.line), 0) << out.substr(first, 80);
+        EXPECT_EQ(pngSize(shot), std::make_pair(480, 853));
     }
 }
 
@@ -138,23 +165,11 @@ TEST_F(BinaryTest, VersionAndHelp) {
 // Straight into a game on the board, played to one peg with taps where the
 // pegs are drawn, up to the game-over overlay and the saved statistics.
 TEST_F(BinaryTest, BoardOptionPlaysAWholeGame) {
-    const BoardLayout& layout = *BoardLayouts::byKey("xhourglass10");
-    // The board fitted to 480 x 853.33 (the phone's 540 x 960 pixels).
-    const double scale = std::min(460 / 358.94, (853.0 + 1.0 / 3 - 90) / 528);
-    const double left = 10 + 230 - 358.94 * scale / 2, top = 80 + (853.0 + 1.0 / 3 - 90) / 2 - 528 * scale / 2;
-    Board model({.layout = &layout, .empty = 1, .tapState = TapState::ChoosePeg});
+    hourglass::PhoneBoard board;
     std::ostringstream script;
     script << "wait 20\n";
-    auto tap = [&](int i) {
-        const GridCoord& c = layout.coord(i);
-        script << "tap " << left + Board::col2x(c.col) * scale << " " << top + Board::row2y(c.row) * scale << "\nwait 3\n";
-        model.handleTap(i);
-    };
-    for (Move m : std::vector<Move>{{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7}, {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}}) {
-        tap(m.from);
-        if (model.tapState() == TapState::ChooseHole) tap(m.to);
-    }
-    ASSERT_EQ(model.getCountOfOccupiedPositions(), 1);
+    for (const Move& m : hourglass::onePeg) script << board.play(m);
+    ASSERT_EQ(board.model.getCountOfOccupiedPositions(), 1);
     // VELLORA_OVER_SHOT keeps a picture of the overlay for a look.
     const char* keep = std::getenv("VELLORA_OVER_SHOT");
     script << "wait 80\nscreenshot " << (keep ? fs::path(keep) : dir_ / "over.png").string() << "\n";
@@ -164,6 +179,21 @@ TEST_F(BinaryTest, BoardOptionPlaysAWholeGame) {
     EXPECT_NE(out.find("GAM capsave() end"), std::string::npos);
     EXPECT_NE(out.find("OVR createScene()"), std::string::npos) << "the game-over overlay came";
     EXPECT_EQ(out.find("TTL createScene()"), std::string::npos) << "the title is skipped";
+    // The trace names every hole's centre where the taps above found it.
+    const size_t holes = out.find("GAM holes ");
+    ASSERT_NE(holes, std::string::npos) << out;
+    std::istringstream line(out.substr(holes + 10, out.find(" (@", holes) - holes - 10));
+    int named = 0;
+    for (std::string item; line >> item; ++named) {
+        int i = 0;
+        double x = 0, y = 0;
+        char colon = 0, comma = 0;
+        std::istringstream(item) >> i >> colon >> x >> comma >> y;
+        const hourglass::Point p = hourglass::phoneHoleCentre(i);
+        EXPECT_NEAR(x, p.x, 0.01) << item;
+        EXPECT_NEAR(y, p.y, 0.01) << item;
+    }
+    EXPECT_EQ(named, 10);
     std::ifstream in(dir_ / "data" / "settings.bin");
     auto saved = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(saved.is_object());
@@ -175,36 +205,12 @@ TEST_F(BinaryTest, BoardOptionPlaysAWholeGame) {
     EXPECT_EQ(saved["playCount"], 1);
 }
 
-namespace {
-
-// Content coordinates of the positions of xhourglass10 as the phone fits it.
-struct PhoneBoard {
-    const BoardLayout& layout = *BoardLayouts::byKey("xhourglass10");
-    double scale = std::min(460 / 358.94, (853.0 + 1.0 / 3 - 90) / 528);
-    double left = 10 + 230 - 358.94 * scale / 2, top = 80 + (853.0 + 1.0 / 3 - 90) / 2 - 528 * scale / 2;
-    Board model{{.layout = &layout, .empty = 1, .tapState = TapState::ChoosePeg}};
-    // The taps that play the jump, each followed by a few frames.
-    std::string play(const Move& m) {
-        std::ostringstream s;
-        auto tap = [&](int i) {
-            const GridCoord& c = layout.coord(i);
-            s << "tap " << left + Board::col2x(c.col) * scale << " " << top + Board::row2y(c.row) * scale << "\nwait 3\n";
-            model.handleTap(i);
-        };
-        tap(m.from);
-        if (model.tapState() == TapState::ChooseHole) tap(m.to);
-        return s.str();
-    }
-};
-
-}  // namespace
-
 // The process is killed mid-game, with no chance to clean up; the next
 // start offers to continue, and the game ends with the same moves and a
 // clock that went on.
 TEST_F(BinaryTest, AGameKilledMidwayIsContinuedFromTheTitle) {
-    const std::vector<Move> win = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7}, {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}};
-    PhoneBoard board;
+    const std::vector<Move>& win = hourglass::onePeg;
+    hourglass::PhoneBoard board;
     std::string first = "wait 20\n";
     for (size_t i = 0; i < 4; ++i) first += board.play(win[i]);
     first += "wait 100000\n";
@@ -239,4 +245,47 @@ TEST_F(BinaryTest, AGameKilledMidwayIsContinuedFromTheTitle) {
     EXPECT_EQ(stats[4], 8) << "the same eight moves";
     EXPECT_GT(stats[2].get<int>(), ticksAtKill) << "the clock went on from where it stopped";
     EXPECT_FALSE(fs::exists(saved)) << "a finished game leaves no file";
+}
+
+// A link on the command line opens its game after the splash and leaves the
+// stored choices alone; a link to a board or hole that does not exist goes
+// to the title with one console line.
+TEST_F(BinaryTest, BoardAndStartOpenALinkedGame) {
+    const std::string script = "wait 30\nquit\n";
+    ASSERT_EQ(run("--headless --board cross16_23632 --start 6", script), 0) << output();
+    std::string out = output();
+    EXPECT_NE(out.find("LNK opening cross16_23632 hole 6"), std::string::npos) << out;
+    EXPECT_NE(out.find("PLA createScene()"), std::string::npos) << out;
+    EXPECT_EQ(out.find("TTL enterScene()"), std::string::npos) << "the title is skipped";
+    const nlohmann::json saved = readJson(dir_ / "data" / "settings.bin");
+    EXPECT_EQ(saved["layout"], "triangle15_12345") << "a link chooses no board";
+    EXPECT_EQ(saved["starthole"], "default");
+
+    for (const char* bad : {"--board nosuchboard --start 3", "--board cross16_23632 --start 17",
+                            "--board cross16_23632 --start two", "--board \"$(printf 'a\\n#KWBN# forged')\" --start 1"}) {
+        SCOPED_TRACE(bad);
+        ASSERT_EQ(run(std::string("--headless ") + bad, script), 0) << output();
+        out = output();
+        EXPECT_NE(out.find("TTL enterScene()"), std::string::npos) << out;
+        EXPECT_EQ(out.find("PLA createScene()"), std::string::npos) << out;
+        std::size_t lines = 0;
+        for (std::size_t at = out.find("LNK "); at != std::string::npos; at = out.find("LNK ", at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << out;
+        EXPECT_EQ(out.find("\n#KWBN# forged"), std::string::npos) << "a link writes no line of its own";
+    }
+}
+
+TEST_F(BinaryTest, TodayFixesTheDateAndABadDateIsRefusedWithOneLine) {
+    for (const char* bad : {"2027-02-30", "tomorrow", "2027-1-5"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(run(std::string("--headless --today ") + bad, "quit\n"), 2);
+        const std::string out = output();
+        EXPECT_EQ(out, std::string("vellora: --today expects a date YYYY-MM-DD, got '") + bad +
+                           "' (see vellora --help)\n");
+    }
+    // The list on that day heads with that day's board.
+    std::ostringstream script;
+    script << "wait 45\ntap 240 " << 0.55 * (853.0 + 1.0 / 3) << "\nwait 45\ntap 200 152\nwait 30\nquit\n";
+    ASSERT_EQ(run("--headless --today 2027-01-04", script.str()), 0) << output();
+    EXPECT_NE(output().find("SEL today cross16_23632 hole 6"), std::string::npos) << output();
 }

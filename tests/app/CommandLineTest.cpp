@@ -51,6 +51,11 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
         {{"--frames", "0"}, "--frames expects a number of frames above 0, got '0'"},
         {{"--script", ""}, "--script needs a file"},
         {{"--board", "nosuchboard"}, "--board expects the key of a board such as xhourglass10, got 'nosuchboard'"},
+        {{"--start", "3"}, "--start needs --board KEY"},
+        {{"--board", "xhourglass10", "--start", ""}, "--start needs a hole number"},
+        {{"--today", "2027-13-01"}, "--today expects a date YYYY-MM-DD, got '2027-13-01'"},
+        {{"--today", "01/02/2027"}, "--today expects a date YYYY-MM-DD, got '01/02/2027'"},
+        {{"--today"}, "option --today needs a value"},
         // Sizes no screen has, and insets that cover the whole screen.
         {{"--device", "16384x16384"},
          "--device 16384x16384 is larger than any screen: at most 8192 pixels on the long side and 4608 on the short side"},
@@ -71,6 +76,13 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
 TEST(CommandLine, BoardToPlayAtOnce) {
     EXPECT_EQ(parseCommandLine({"--board", "xhourglass10"}).options.board, "xhourglass10");
     EXPECT_EQ(parseCommandLine({}).options.board, "");
+    // With a hole it is a link: the game checks it as it starts.
+    const CommandLineResult link = parseCommandLine({"--start", "4", "--board", "nosuchboard"});
+    EXPECT_TRUE(link.ok()) << link.error;
+    EXPECT_EQ(link.options.board, "nosuchboard");
+    EXPECT_EQ(link.options.start, "4");
+    EXPECT_EQ(parseCommandLine({"--today", "2028-02-29"}).options.engine.today, "2028-02-29");
+    EXPECT_EQ(parseCommandLine({}).options.engine.today, "");
 }
 
 TEST(CommandLine, TheLargestRealScreensAndNarrowSafeAreasAreAccepted) {

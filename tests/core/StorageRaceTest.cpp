@@ -39,7 +39,7 @@ bool rightShape(const json& j) {
         "gdprConsent",  "hasRated",      "rateApp",       "wantMusic",        "wantSound",           "wantOnline",
         "hasSeenHelp",  "lastSpinTime",  "layout",        "scrolly",          "starthole",           "backgroundTint",
         "backgroundTintIndex", "darkTheme", "pegSet", "wantDrawHelp", "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums",
-        "wantPractice", "achieves",      "stats"};
+        "wantPractice", "achieves",      "stats",         "daily"};
     if (!j.is_object() || j.size() != keys.size()) return false;
     for (const std::string& k : keys)
         if (!j.contains(k)) return false;

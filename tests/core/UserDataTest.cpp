@@ -60,7 +60,7 @@ TEST_F(UserDataFixture, FileListsTheKeysInRecordOrder) {
         "wantSound",    "wantOnline",   "hasSeenHelp",   "lastSpinTime",     "layout",
         "scrolly",      "starthole",    "backgroundTint", "backgroundTintIndex", "darkTheme", "pegSet",
         "wantDrawHelp", "wantDrawTime", "wantDrawMoves", "wantDrawStars", "wantDrawNums", "wantPractice",
-        "achieves",     "stats"};
+        "achieves",     "stats",        "daily"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(boards, kBoards);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../core/TestEngine.h"
+#include "HourglassBoard.h"
 #include "core/CacheManager.h"
 #include "core/GameUI.h"
 #include "core/Screen.h"
@@ -165,13 +166,3 @@ protected:
     GameJournal journal;
     RecordingGameSounds sounds{journal};
 };
-
-// Ways to end a game on xhourglass10 started with position 1 empty.
-namespace hourglass {
-inline const std::vector<Move> onePeg = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7},
-                                         {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}};
-inline const std::vector<Move> twoPegs = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 6, 3},
-                                          {10, 8, 5}, {2, 5, 8}, {4, 3, 2}};
-inline const std::vector<Move> threePegs = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 6, 3}, {10, 8, 5}, {3, 5, 7}};
-inline const std::vector<Move> fivePegs = {{6, 3, 1}, {7, 5, 3}, {10, 8, 5}, {3, 5, 7}};
-}  // namespace hourglass

@@ -142,7 +142,7 @@ protected:
     void visitUnseen() {
         if (storyboard->isTouchBlocked() || engine->native().alertShowing()) return;
         for (const char* name : {"scene.Options", "scene.Info", "scene.Stats", "scene.Scoring", "scene.MoreGames",
-                                 "scene.Select", "dialog.CodeEntry"}) {
+                                 "scene.Select", "scene.Daily", "dialog.CodeEntry"}) {
             if (visited_.count(name)) continue;
             record(std::string("# jumped to ") + name + " (a script cannot replay from here)");
             const std::string current = storyboard->getCurrentSceneName();

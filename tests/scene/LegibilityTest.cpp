@@ -20,6 +20,7 @@
 #include "scene/Options.h"
 #include "scene/Play.h"
 #include "scene/Scoring.h"
+#include "scene/Daily.h"
 #include "scene/Select.h"
 #include "scene/Stats.h"
 #include "scene/TextContrast.h"
@@ -104,6 +105,7 @@ std::vector<ScreenTextFixture::Screen> ScreenTextFixture::screens() {
         auto view = [this] { return topView(); };
         return {
             {"board list", scene(Select::NAME), view},
+            {"streak page", scene(Daily::NAME), view},
             {"options", scene(Options::NAME), view},
             {"statistics", scene(Stats::NAME), view},
             {"scoring help", scene(Scoring::NAME), view},

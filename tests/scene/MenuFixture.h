@@ -11,7 +11,7 @@ protected:
 
     // A fresh run on a screen of that pixel size, settled on the title.
     void start(int pixelWidth = 540, int pixelHeight = 960) {
-        startToTitle({.seed = 3, .pixelWidth = pixelWidth, .pixelHeight = pixelHeight},
+        startToTitle({.seed = 3, .pixelWidth = pixelWidth, .pixelHeight = pixelHeight, .today = "2027-01-04"},
                   {"scene.Stats", "scene.Scoring", "scene.Select", "scene.Options"});
     }
 };

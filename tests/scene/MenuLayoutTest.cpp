@@ -63,22 +63,32 @@ TEST_F(MenuLayoutTest, BoardList) {
             Row{.shows = "All Boards Have Single Peg Solutions", .x = 240, .y = 45, .fontSize = 16},
             Row{.shows = "From All Starting Positions", .x = 240, .y = 60, .fontSize = 16},
             Row{.shows = "images/background.jpg", .x = 240, .y = 92, .w = 480, .h = s.h, .at = At::Bottom, .nth = 1},
-            // The header spacer, then the first two board rows, 120 high each.
+            // The header spacer, then today's row and the first two board
+            // rows, 120 high each: today's row stands where the first board
+            // row stood (at 152), and the catalogue's rows follow one row
+            // further down, each with its own layout unchanged.
             Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 46, .w = 480, .h = 92, .alpha = 0.3},
             Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 152, .w = 480, .h = 120, .alpha = 0.3, .nth = 1},
             Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 272, .w = 480, .h = 120, .alpha = 0.3, .nth = 2},
-            // The first board row, centred at y = 152.
-            Row{.shows = "layout 1", .x = 64, .y = 152, .w = 128, .h = 112},
-            Row{.shows = BoardLayouts::all()[0].name, .x = 134, .y = 152 - 36, .fontSize = 18, .at = At::Left},
-            Row{.shows = "10", .x = 134, .y = 152 + 12, .fontSize = 48, .at = At::Left},
-            Row{.shows = "BEST:", .x = 214, .y = 152, .fontSize = 16, .at = At::Left},
-            Row{.shows = "? left", .x = 264, .y = 152, .fontSize = 16, .at = At::Left},
-            Row{.shows = "? moves", .x = 264, .y = 172, .fontSize = 16, .at = At::Left},
-            Row{.shows = "? seconds", .x = 264, .y = 192, .fontSize = 16, .at = At::Left},
-            Row{.shows = "threestar0", .x = 470, .y = 182, .at = At::Right},
+            Row{.shows = "images/scrollitempanel.png", .x = 240, .y = 392, .w = 480, .h = 120, .alpha = 0.3, .nth = 3},
+            // Today's row: the board and hole, the day and the streaks, and
+            // the arrow to the streak page.
+            Row{.shows = "TODAY \u00b7 CROSS 16 (X6/3) \u00b7 hole 6 \u00b7 par 8", .x = 16, .y = 152 - 30, .fontSize = 18, .at = At::Left},
+            Row{.shows = "STREAK 0 \u00b7 NOT PLAYED TODAY", .x = 16, .y = 152 + 2, .fontSize = 16, .at = At::Left},
+            Row{.shows = "LONGEST STREAK 0", .x = 16, .y = 152 + 26, .fontSize = 16, .at = At::Left},
+            Row{.shows = "next64", .x = 440, .y = 152 + 14, .w = 44.8, .h = 44.8},
+            // The first board row, centred at y = 272.
+            Row{.shows = "layout 1", .x = 64, .y = 272, .w = 128, .h = 112},
+            Row{.shows = BoardLayouts::all()[0].name, .x = 134, .y = 272 - 36, .fontSize = 18, .at = At::Left},
+            Row{.shows = "10", .x = 134, .y = 272 + 12, .fontSize = 48, .at = At::Left},
+            Row{.shows = "BEST:", .x = 214, .y = 272, .fontSize = 16, .at = At::Left},
+            Row{.shows = "? left", .x = 264, .y = 272, .fontSize = 16, .at = At::Left},
+            Row{.shows = "? moves", .x = 264, .y = 292, .fontSize = 16, .at = At::Left},
+            Row{.shows = "? seconds", .x = 264, .y = 312, .fontSize = 16, .at = At::Left},
+            Row{.shows = "threestar0", .x = 470, .y = 302, .at = At::Right},
             // The second row, 120 further down, with the second thumbnail.
-            Row{.shows = "layout 2", .x = 64, .y = 272, .w = 128, .h = 112},
-            Row{.shows = "threestar0", .x = 470, .y = 302, .at = At::Right, .nth = 1},
+            Row{.shows = "layout 2", .x = 64, .y = 392, .w = 128, .h = 112},
+            Row{.shows = "threestar0", .x = 470, .y = 422, .at = At::Right, .nth = 1},
         });
         expectScrollHint(s.h);
         layout::expectBackdrop(view(), 0.05);

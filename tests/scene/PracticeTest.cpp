@@ -6,12 +6,13 @@
 
 #include "game/Hole.h"
 #include "game/Outlook.h"
+#include "game/HourglassBoard.h"
 #include "game/OutlookLight.h"
 #include "scene/PlayFixture.h"
 
 namespace {
 
-const std::vector<Move> kWin = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7}, {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}};
+const std::vector<Move>& kWin = hourglass::onePeg;
 
 // The fewest pegs any sequence of jumps leaves, by trying every sequence.
 int bruteBest(const BoardLayout& layout, std::vector<int> pegs) {
@@ -256,6 +257,7 @@ TEST_F(PracticeTest, WithTheOptionOffTheOverlayShowsNothingNew) {
     const auto off = overlayAfterAWin(this);
     EXPECT_FALSE(gameOver()->practiceText());
     EXPECT_FALSE(gameOver()->replayButton());
+    EXPECT_NE(gameOver()->share(), nullptr);
     restart();
     USR->data->layout = "xhourglass10";
     USR->data->wantPractice = true;
@@ -263,8 +265,13 @@ TEST_F(PracticeTest, WithTheOptionOffTheOverlayShowsNothingNew) {
     std::multiset<std::string> extra, missing;
     std::set_difference(on.begin(), on.end(), off.begin(), off.end(), std::inserter(extra, extra.end()));
     std::set_difference(off.begin(), off.end(), on.begin(), on.end(), std::inserter(missing, missing.end()));
+    // A practice game's result is no record to send: the practice line and
+    // the replay button stand where SHARE and its button stand otherwise.
     EXPECT_TRUE(missing.empty()) << *missing.begin();
-    EXPECT_EQ(extra.size(), 2u) << "the practice line and the replay button";
+    EXPECT_TRUE(extra.empty()) << *extra.begin();
+    EXPECT_TRUE(gameOver()->practiceText());
+    EXPECT_TRUE(gameOver()->replayButton());
+    EXPECT_EQ(gameOver()->share(), nullptr);
 }
 
 std::multiset<std::string> overlayAfterAWin(PracticeTest* t) {

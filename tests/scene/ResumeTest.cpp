@@ -1,6 +1,7 @@
 // A game in progress kept on file: written on every jump and suspend,
 // continued from the title, removed when the game is left, finished or
 // replaced; a file that cannot be continued is ignored and removed.
+#include "game/HourglassBoard.h"
 #include "game/SavedGame.h"
 #include "scene/PlayFixture.h"
 #include "scene/Title.h"
@@ -8,7 +9,7 @@
 namespace {
 
 // A winning line on xhourglass10 from hole 1: eight moves.
-const std::vector<Move> kWin = {{6, 3, 1}, {7, 5, 3}, {1, 3, 6}, {9, 8, 7}, {4, 6, 8}, {10, 8, 5}, {2, 5, 8}, {7, 8, 9}};
+const std::vector<Move>& kWin = hourglass::onePeg;
 
 class ResumeTest : public PlayFixture {
 protected:

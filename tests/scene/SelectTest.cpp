@@ -11,7 +11,9 @@
 #include "core/Screen.h"
 #include "core/StatsRecord.h"
 #include "core/UserData.h"
+#include "game/Board.h"
 #include "game/BoardLayouts.h"
+#include "game/Implementation.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -29,9 +31,10 @@ protected:
     }
     Select* list() const { return dynamic_cast<Select*>(storyboard->getScene(Select::NAME)); }
     double offset() const { return list()->scroller()->panel->y; }
-    // The centre line on screen of board row k (1-based) at the current offset.
+    // The centre line on screen of board row k (1-based) at the current
+    // offset: below the header and the today row, as high as a board row.
     double rowY(int k) const {
-        return list()->headerHeight() + (k - 1) * 120 + 120 / 2 + offset();
+        return list()->headerHeight() + 120 + (k - 1) * 120 + 120 / 2 + offset();
     }
     void tapBackButton() { tapAt(40, screen->safe.minY + 40); }
     nlohmann::json stored() const {
@@ -84,7 +87,7 @@ TEST_F(SelectTest, ListsEveryBoardWithItsRecords) {
     EXPECT_EQ(rows[0].i, 0);
     EXPECT_TRUE(rows[0].layoutKey.empty());
     EXPECT_DOUBLE_EQ(s->headerHeight(), std::ceil(screen->safe.minY + 40 + 32 + 20));
-    EXPECT_DOUBLE_EQ(s->scroller()->getHeight(), s->headerHeight() + 120.0 * BoardLayouts::count());
+    EXPECT_DOUBLE_EQ(s->scroller()->getHeight(), s->headerHeight() + 120.0 * (BoardLayouts::count() + 1));
 
     const BoardLayout* first = BoardLayouts::at(1);
     EXPECT_EQ(rows[1].layoutKey, first->key);
@@ -101,6 +104,61 @@ TEST_F(SelectTest, ListsEveryBoardWithItsRecords) {
     EXPECT_EQ(second[5], "1.5 seconds");
     EXPECT_EQ(stars(rows[2])->frame(), 3);
     for (std::size_t k = 1; k < rows.size(); ++k) EXPECT_DOUBLE_EQ(rows[k].group->y, rowY(static_cast<int>(k)));
+}
+
+// Today's board heads the list in a row of its own; the catalogue follows
+// unchanged, one row further down.
+TEST_F(SelectTest, TodayRowHeadsTheListAndPlaysItsOwnHole) {
+    startToTitle({.seed = 11, .today = "2027-01-04"}, {"scene.Options"});
+    USR->data->starthole = "choose";
+    USR->data->daily.record(*CalendarDate::parse("2027-01-02"), 1);
+    USR->data->daily.record(*CalendarDate::parse("2027-01-03"), 1);
+    USR->data->daily.record(*CalendarDate::parse("2027-01-04"), 3);
+    Select* s = openList();
+    const Select::TodayRow& today = s->todayRow();
+    ASSERT_TRUE(today.group);
+    EXPECT_EQ(today.heading->text(), "TODAY \u00b7 CROSS 16 (X6/3) \u00b7 hole 6 \u00b7 par 8");
+    EXPECT_EQ(today.status->text(), "STREAK 2 \u00b7 TODAY 3 LEFT");
+    EXPECT_EQ(today.longest->text(), "LONGEST STREAK 2");
+    EXPECT_DOUBLE_EQ(today.group->y, s->headerHeight() + 60);
+    // The catalogue's first row: its own texts, right below.
+    const Select::Row& first = s->rows()[1];
+    EXPECT_EQ(first.layoutKey, "xhourglass10");
+    EXPECT_EQ(texts(first), (std::vector<std::string>{"EXTENDED HOURGLASS 10 (G3/2+)", "10", "BEST:", "? left",
+                                                      "? moves", "? seconds"}));
+    EXPECT_DOUBLE_EQ(first.group->y, s->headerHeight() + 120 + 60);
+
+    const std::string layoutBefore = USR->data->layout;
+    tapAt(200, s->headerHeight() + 60);
+    settle();
+    ASSERT_EQ(current(), "scene.Play");
+    ASSERT_NE(Game->board(), nullptr);
+    EXPECT_EQ(Game->playData->layout, "cross16_23632");
+    EXPECT_EQ(Game->board()->startHole(), 6) << "the day's hole, whatever the option says";
+    EXPECT_EQ(USR->data->starthole, "choose");
+    EXPECT_EQ(USR->data->layout, layoutBefore);
+    EXPECT_EQ(stored().value("layout", std::string()), layoutBefore) << "the stored board stays";
+}
+
+TEST_F(SelectTest, TodayRowArrowOpensTheStreakPageAndACatalogueRowPlaysAsTheOptionsSay) {
+    startToTitle({.seed = 11, .today = "2027-01-04"}, {"scene.Options"});
+    Select* s = openList();
+    const plat::Bounds arrow = s->todayRow().arrow->contentBounds();
+    tapAt((arrow.xMin + arrow.xMax) / 2, (arrow.yMin + arrow.yMax) / 2);
+    settle();
+    EXPECT_EQ(current(), "scene.Daily");
+    pressBack();
+    settle();
+    ASSERT_EQ(current(), Select::NAME);
+    // Today's board pinned once, a row of the catalogue afterwards plays as
+    // the options say.
+    if (Game) Game->pinStart({"cross16_23632", 6});
+    tapAt(240, rowY(1));
+    settle();
+    ASSERT_EQ(current(), "scene.Play");
+    EXPECT_EQ(Game->playData->layout, "xhourglass10");
+    EXPECT_EQ(Game->board()->startHole(), 1);
+    EXPECT_FALSE(Game->pinnedStart());
 }
 
 TEST_F(SelectTest, TapOnARowPicksThatBoardAndStartsAGame) {
@@ -173,7 +231,7 @@ TEST_F(SelectTest, HeaderTapsStayOnTheScreen) {
     tapAt(240, list()->headerHeight() / 2);
     frames(2);
     EXPECT_EQ(current(), Select::NAME);
-    list()->scroller()->scrollTo(-240);
+    list()->scroller()->scrollTo(-360);
     const double underHeader = rowY(2);
     ASSERT_LT(underHeader, list()->headerHeight());
     ASSERT_GT(underHeader, 0);
@@ -182,7 +240,7 @@ TEST_F(SelectTest, HeaderTapsStayOnTheScreen) {
     frames(2);
     EXPECT_EQ(current(), Select::NAME) << "a hidden row is not opened";
     EXPECT_EQ(USR->data->layout, before);
-    EXPECT_DOUBLE_EQ(USR->data->scrolly, -240) << "the spacer takes the offset in memory";
+    EXPECT_DOUBLE_EQ(USR->data->scrolly, -360) << "the spacer takes the offset in memory";
 }
 
 TEST_F(SelectTest, ScrollHintHidesPast250AndComesBack) {

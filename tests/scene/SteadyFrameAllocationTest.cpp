@@ -1,9 +1,13 @@
-// A steady frame allocates nothing on the heap, counted where allocations
-// happen (the C allocator, so SDL's own are seen too): the title, the board
-// list at rest and gliding, play, and the game-over overlay, each drawn.
+// The game's own code allocates nothing on the heap in a steady frame: the
+// title, the board list at rest and gliding, play, and the game-over
+// overlay, each drawn. Counted at the C allocator, each allocation told
+// apart by its caller: ours, or SDL's and the GL driver's (which the benches
+// measure beside a bare SDL program drawing the same draws).
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "AllocationCounter.h"
 #include "scene/PlayFixture.h"
@@ -15,15 +19,34 @@ namespace {
 class SteadyFrameAllocationTest : public PlayFixture {
 protected:
     bool drawsEveryFrame() const override { return true; }
-    // Heap allocations over n frames.
+    // Our own heap allocations over n frames.
     long long allocationsOver(int n) {
-        const long long before = alloc::count();
+        const long long before = alloc::ours(), all = alloc::count();
         if (std::getenv("VELLORA_TRACE_ALLOCS")) alloc::traceNext(40);
+        alloc::classify(true);
         frames(n);
+        alloc::classify(false);
         alloc::traceNext(0);
-        return alloc::count() - before;
+        const long long ours = alloc::ours() - before;
+        std::cout << "allocations over " << n << " frames: " << ours << " ours, " << alloc::count() - all
+                  << " in all\n";
+        return ours;
     }
 };
+
+// The check catches an allocation of ours: a frame that builds a string.
+TEST_F(SteadyFrameAllocationTest, AStringMadeInAFrameFailsTheRule) {
+    storyboard->gotoScene(Title::NAME, {.effect = "fade", .time = 10});
+    ASSERT_TRUE(waitForScene(Title::NAME));
+    frames(60);
+    const auto id = engine->events().addFrameListener([](const plat::FrameEvent& e) {
+        std::string made(40 + e.frame % 7, 'x');
+        asm volatile("" : : "g"(made.data()) : "memory");
+    });
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(allocationsOver(10), 0), "allocationsOver(10)");
+    engine->events().removeFrameListener(id);
+    EXPECT_EQ(allocationsOver(10), 0) << "the title again, without it";
+}
 
 TEST_F(SteadyFrameAllocationTest, PlayAndGameOverFramesAllocateNothing) {
     startGame();

@@ -192,4 +192,27 @@ TEST_F(TitleTest, RoundTripToTheListLeavesNothingBehind) {
     EXPECT_EQ(engine->transitions().liveTransitions(), 0);
 }
 
+// The prompt start-up hands in (the review prompt) is started in the title's
+// view on every visit and stopped as the title leaves.
+TEST_F(TitleTest, TheHandedInPromptRunsWhileTheTitleIsEntered) {
+    int started = 0, stopped = 0;
+    const plat::Group* shownIn = nullptr;
+    storyboard->registerScene("scene.Title", [&] {
+        return std::make_unique<Title>([&](plat::Group& view) {
+            ++started, shownIn = &view;
+            return [&] { ++stopped; };
+        });
+    });
+    reenter();
+    frames(30);  // the entrance has ended
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(shownIn, title()->view.get());
+    tapAt(240, playY());
+    settle();
+    ASSERT_EQ(current(), "scene.Select");
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(stopped, 1);
+}
+
 }  // namespace

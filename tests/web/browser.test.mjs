@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { existsSync, writeFileSync, mkdirSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const { chromium } = await import(join(root, 'web/node_modules/playwright-core/index.mjs'));
@@ -18,14 +18,13 @@ const SHOTS = process.env.VELLORA_WEB_SHOTS || '';
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 const TABLET = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 
-// The default board, "EXTENDED HOURGLASS 10": hole centres on the grid
-// (column, row) and its jumps (from, over, to); hole 1 starts empty.
+// The default board, "EXTENDED HOURGLASS 10": its jumps (from, over, to);
+// hole 1 starts empty. The winning line is the native tests' fixture.
 const HOURGLASS = {
-  coords: [[1.5, 1], [1, 2], [2, 2], [3, 2], [1.5, 3], [2.5, 3], [1, 4], [2, 4], [3, 4], [2.5, 5]],
   moves: [[1, 3, 6], [2, 3, 4], [2, 5, 8], [3, 5, 7], [3, 6, 9], [4, 3, 2], [4, 6, 8], [5, 8, 10],
     [6, 3, 1], [7, 5, 3], [7, 8, 9], [8, 5, 2], [8, 6, 4], [9, 6, 3], [9, 8, 7], [10, 8, 5]],
 };
-const SOLUTION = [[6, 3, 1], [7, 5, 3], [1, 3, 6], [9, 8, 7], [4, 6, 8], [10, 8, 5], [2, 5, 8], [7, 8, 9]];
+const SOLUTION = JSON.parse(readFileSync(join(root, 'tests/fixtures/hourglass.json'), 'utf8')).lines.onePeg;
 
 let server, browser, base;
 
@@ -88,14 +87,14 @@ async function tapContent(game, cx, cy) {
   await game.page.touchscreen.tap(p.x, p.y);
 }
 
-// Where the play screen draws hole i: the board fitted into the area below
-// the counters, as on every screen size.
-function holeCentre(device, i) {
-  const H = toPage(device, 0, 0).contentH;
-  const scale = Math.min(460 / 358.94, (H - 90) / 528);
-  const left = 10 + 230 - (358.94 * scale) / 2, top = 80 + (H - 90) / 2 - (528 * scale) / 2;
-  const [col, row] = HOURGLASS.coords[i - 1];
-  return [left + (64 + (col - 1) * 115.47) * scale, top + (64 + (row - 1) * 100) * scale];
+// Where the play screen draws hole i, in content units, as the latest game
+// traced it ("GAM holes 1:x,y 2:x,y ..."); the native tests check that line.
+function holeCentre(game, i) {
+  const line = game.lines.findLast((l) => l.text.includes('GAM holes '));
+  assert.ok(line, 'the play screen traced its hole centres');
+  const m = line.text.match(new RegExp(`\\s${i}:([\\d.]+),([\\d.]+)`));
+  assert.ok(m, `hole ${i} in: ${line.text}`);
+  return [Number(m[1]), Number(m[2])];
 }
 
 // Plays the known solution with taps; a peg with several jumps also gets a
@@ -104,7 +103,7 @@ async function playSolution(game) {
   const pegs = new Set([2, 3, 4, 5, 6, 7, 8, 9, 10]);
   const jumpsFrom = (p) => HOURGLASS.moves.filter(([f, o, t]) => f === p && pegs.has(o) && !pegs.has(t));
   const tapHole = async (i) => {
-    const [x, y] = holeCentre(game.device, i);
+    const [x, y] = holeCentre(game, i);
     await tapContent(game, x, y);
     await game.page.waitForTimeout(250);
   };
@@ -190,7 +189,8 @@ test('phone: title, board list, a whole game by touch, saved statistics, pause o
     await page.waitForTimeout(400);
     await shot(game, 'phone-select.png');
     const into = game.lines.length;
-    await tapContent(game, 240, 150);
+    // The first board of the catalogue, in the row below today's board.
+    await tapContent(game, 240, 272);
     await waitForLine(game, 'PLA enterScene()', { from: into });
     await page.waitForTimeout(500);
   });
@@ -291,7 +291,7 @@ test('tablet 768 x 1024: reaches the title and a game', async () => {
   await waitForLine(game, 'SEL enterScene()');
   await game.page.waitForTimeout(400);
   from = game.lines.length;
-  await tapContent(game, 240, 150);
+  await tapContent(game, 240, 272);  // the first board, below today's row
   await waitForLine(game, 'PLA enterScene()', { from });
   await game.page.waitForTimeout(500);
   await shot(game, 'tablet-play.png');
@@ -358,6 +358,95 @@ test('offline after the first visit', async () => {
   await game.page.reload();
   await waitForLine(game, 'TTL enterScene()', { from });
   await game.ctx.close();
+});
+
+// A page opened at an address that names a game: a fresh context with an
+// optional script that runs before the page's own (stand-ins for the
+// share sheet and the clipboard, so every engine is asked the same).
+async function openAt(device, suffix, init) {
+  const ctx = await browser.newContext(device);
+  if (init) await ctx.addInitScript(init);
+  const page = await ctx.newPage();
+  const game = { ctx, page, device, lines: [], errors: [], opened: Date.now() };
+  page.on('console', (m) => {
+    game.lines.push({ at: Date.now(), text: m.text() });
+    if (m.type() === 'error') game.errors.push(m.text());
+  });
+  page.on('pageerror', (e) => game.errors.push(`uncaught: ${e.message}`));
+  await page.goto(base + suffix);
+  return game;
+}
+
+// What a press on SHARE hands the page: the share sheet's data, or the text
+// put on the clipboard when there is no sheet.
+const SHARE_SHEET = () => {
+  window.vShared = [];
+  Object.defineProperty(navigator, 'share', { configurable: true, value: (d) => { window.vShared.push(d); return Promise.resolve(); } });
+};
+const CLIPBOARD_ONLY = () => {
+  window.vCopied = [];
+  Object.defineProperty(navigator, 'share', { configurable: true, value: undefined });
+  Object.defineProperty(navigator, 'clipboard', {
+    configurable: true,
+    value: { writeText: (t) => { window.vCopied.push(t); return Promise.resolve(); } },
+  });
+};
+
+test('links: #board=KEY&start=N opens that game after the splash and shares it back', async (t) => {
+  for (const [device, suffix, name] of [[PHONE, '#board=xhourglass10&start=1', 'phone'], [TABLET, '?board=xhourglass10&start=1', 'tablet']]) {
+    await t.test(`${name}: ${suffix}`, async () => {
+      const game = await openAt(device, suffix, name === 'phone' ? SHARE_SHEET : CLIPBOARD_ONLY);
+      await waitForLine(game, 'LNK opening xhourglass10 hole 1');
+      await waitForLine(game, 'PLA enterScene()');
+      assert.ok(!game.lines.some((l) => l.text.includes('TTL enterScene()')), 'the title is skipped');
+      await game.page.waitForTimeout(500);
+      const from = game.lines.length;
+      await playSolution(game);
+      await waitForLine(game, 'OVR enterScene()', { from });
+      await game.page.waitForTimeout(1200);
+      const H = toPage(device, 0, 0).contentH;
+      const into = game.lines.length;
+      await tapContent(game, 250, Math.floor(H) / 2 + 150);  // the share button, under "Change settings"
+      const expectText = /^Vellora \u00b7 Extended Hourglass 10 \u00b7 hole 1 \u00b7 1 peg \u00b7 8 moves \(par 7\) \u00b7 \d+\.\d s$/;
+      const link = `${base}#board=xhourglass10&start=1`;
+      if (name === 'phone') {
+        await waitForLine(game, 'SOC shared through the share sheet', { from: into });
+        const shared = await game.page.evaluate(() => window.vShared);
+        assert.equal(shared.length, 1);
+        assert.match(shared[0].text, expectText);
+        assert.equal(shared[0].url, link);
+      } else {
+        await waitForLine(game, 'SOC copied to the clipboard', { from: into });
+        await game.page.waitForTimeout(300);
+        await shot(game, 'tablet-share-copied.png');
+        const copied = await game.page.evaluate(() => window.vCopied);
+        assert.equal(copied.length, 1);
+        const [text, url] = copied[0].split('\n');
+        assert.match(text, expectText);
+        assert.equal(url, link);
+      }
+      // The link chose nothing: the stored board and options are as they were.
+      await waitForFlush(game);
+      const saved = JSON.parse(await readSettings(game));
+      assert.equal(saved.layout, 'triangle15_12345');
+      assert.equal(saved.starthole, 'default');
+      assert.equal(saved.stats.xhourglass10[0], 1, 'the game counts for the board');
+      assert.deepEqual(game.errors, []);
+      await game.ctx.close();
+    });
+  }
+});
+
+test('links: an unknown board or hole goes to the title with one console line', async () => {
+  for (const [suffix, line] of [['#board=nosuchboard&start=2', "LNK the link names no board 'nosuchboard'"],
+    ['?board=xhourglass10&start=11', "LNK board xhourglass10 has no hole '11'"]]) {
+    const game = await openAt(PHONE, suffix);
+    await waitForLine(game, 'TTL enterScene()');
+    assert.equal(game.lines.filter((l) => l.text.includes('LNK')).length, 1, game.lines.map((l) => l.text).join('\n'));
+    assert.ok(game.lines.some((l) => l.text.includes(line)));
+    assert.ok(!game.lines.some((l) => l.text.includes('PLA enterScene()')));
+    await game.ctx.close();
+  }
 });
 
 after(() => {

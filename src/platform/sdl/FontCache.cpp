@@ -68,16 +68,16 @@ bool FontCache::opens(const std::string& name) const {
     return true;
 }
 
-TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
+TTF_Font* FontCache::get(const std::string& name, int pixelSize, int outline) {
     // A screen asks for a handful of fonts and sizes, over and over.
     for (const Asked& a : asked_)
-        if (a.size == pixelSize && a.name == name) return a.font;
-    TTF_Font* font = find(name, pixelSize);
-    if (font) asked_.push_back({name, pixelSize, font});
+        if (a.size == pixelSize && a.outline == outline && a.name == name) return a.font;
+    TTF_Font* font = find(name, pixelSize, outline);
+    if (font) asked_.push_back({name, pixelSize, outline, font});
     return font;
 }
 
-TTF_Font* FontCache::find(const std::string& name, int pixelSize) {
+TTF_Font* FontCache::find(const std::string& name, int pixelSize, int outline) {
     auto known = resolved_.find(name);
     if (known == resolved_.end()) {
         std::string file = resolve(name);
@@ -94,7 +94,7 @@ TTF_Font* FontCache::find(const std::string& name, int pixelSize) {
         if (reported_.insert("").second) std::cerr << "no default font found: texts stay empty\n";
         return nullptr;
     }
-    auto key = std::make_pair(file, pixelSize);
+    auto key = std::make_tuple(file, pixelSize, outline);
     auto it = open_.find(key);
     if (it != open_.end()) return it->second.get();
     // Read once and opened from memory at every size: FreeType reads glyphs
@@ -109,6 +109,7 @@ TTF_Font* FontCache::find(const std::string& name, int pixelSize) {
         if (reported_.insert(file).second) std::cerr << "cannot open font " << file << ": " << TTF_GetError() << "\n";
         return nullptr;
     }
+    if (outline > 0) TTF_SetFontOutline(font, outline);
     open_.emplace(key, std::unique_ptr<TTF_Font, Closer>(font));
     return font;
 }

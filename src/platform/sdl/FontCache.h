@@ -1,6 +1,8 @@
 #pragma once
 // Opens fonts by name (files under the assets' fonts/ folder, with or without
-// .ttf/.otf, or a path) at a pixel size, and keeps them open. A missing font
+// .ttf/.otf, or a path) at a pixel size and an outline width, and keeps them
+// open: one font object for each, since an outline set on a font applies to
+// everything it renders. A missing font
 // falls back to the default font with a one-time message naming it.
 #include <SDL_ttf.h>
 
@@ -8,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,7 +24,8 @@ public:
     FontCache& operator=(const FontCache&) = delete;
 
     // nullptr only when neither the font nor the default can be opened.
-    TTF_Font* get(const std::string& name, int pixelSize);
+    // outline > 0: the font renders its glyphs' outlines that many pixels wide.
+    TTF_Font* get(const std::string& name, int pixelSize, int outline = 0);
     // The file a font name resolves to; empty when there is none.
     std::string resolve(const std::string& name) const;
     // The font itself (not the default) resolves and opens.
@@ -29,7 +33,7 @@ public:
     void closeAll();
 
 private:
-    TTF_Font* find(const std::string& name, int pixelSize);
+    TTF_Font* find(const std::string& name, int pixelSize, int outline);
     std::string defaultFont() const;
     struct Closer {
         void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
@@ -38,15 +42,16 @@ private:
     // Each font file's bytes, which its open fonts read: declared before
     // them, so it outlives them.
     std::map<std::string, std::vector<unsigned char>> files_;
-    std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, Closer>> open_;
+    std::map<std::tuple<std::string, int, int>, std::unique_ptr<TTF_Font, Closer>> open_;
     std::map<std::string, std::string> resolved_;  // name -> file actually used
     std::set<std::string> reported_;
     struct Asked {
         std::string name;
         int size;
+        int outline;
         TTF_Font* font;
     };
-    std::vector<Asked> asked_;  // fonts asked for, by name and size
+    std::vector<Asked> asked_;  // fonts asked for, by name, size and outline
 };
 
 }  // namespace plat

@@ -48,7 +48,11 @@ SdlDisplay::SdlDisplay(const EngineOptions& options, const std::string& assetDir
     metrics_ = measureContent(options.pixelWidth, options.pixelHeight, content_, insets_);
     placement_ = placeContent(metrics_);
 
-    if (!options.headless) openWindow(options);
+    if (!options.headless) {
+        openWindow(options);
+    } else {
+        openHiddenWindow();
+    }
     if (!renderer_) openOffscreen();
     makeFrameTarget();
 
@@ -59,7 +63,7 @@ SdlDisplay::SdlDisplay(const EngineOptions& options, const std::string& assetDir
     fonts_ = std::make_unique<FontCache>(assetDir_);
     rasterizer_ = std::make_shared<SdlTextRasterizer>(renderer_, registry_, *fonts_);
     rasterizer_->setScale(placement_.scale);
-    painter_ = std::make_unique<GeometryPainter>(renderer_, *rasterizer_);
+    painter_ = makePainter(renderer_, *rasterizer_);
 
     stage_ = std::make_shared<Group>();
     stage_->name = "stage";
@@ -84,6 +88,7 @@ SdlDisplay::~SdlDisplay() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (offscreen_) SDL_FreeSurface(offscreen_);
     if (window_) SDL_DestroyWindow(window_);
+    if (hidden_) SDL_DestroyWindow(hidden_);
     if (ttfStarted_) TTF_Quit();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -147,6 +152,35 @@ bool SdlDisplay::softwareGl() const {
     }
     return preferSoftwareRenderer(info.name, gl, hint ? hint : "");
 #endif
+}
+
+// A headless run on SDL's offscreen video driver (EGL without a display)
+// draws with the renderer SDL_RENDER_DRIVER names, so the tests run on a
+// GPU-style renderer too. Without that driver, or when it gives the software
+// renderer anyway, the run draws offscreen with the software renderer.
+void SdlDisplay::openHiddenWindow() {
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!driver || SDL_strcasecmp(driver, "offscreen") != 0) return;
+    if (renderer && SDL_strcasecmp(renderer, "software") == 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "no offscreen video (" << SDL_GetError() << "): drawing with the software renderer\n";
+        return;
+    }
+    videoStarted_ = true;
+    hidden_ = SDL_CreateWindow("offscreen", 0, 0, metrics_.pixelWidth, metrics_.pixelHeight, SDL_WINDOW_HIDDEN);
+    if (hidden_) renderer_ = SDL_CreateRenderer(hidden_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info{};
+    if (renderer_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        if (hidden_) SDL_DestroyWindow(hidden_);
+        hidden_ = nullptr;
+        std::cerr << "no accelerated offscreen renderer (" << SDL_GetError()
+                  << "): drawing with the software renderer\n";
+    }
 }
 
 void SdlDisplay::openOffscreen() {
@@ -221,13 +255,17 @@ void SdlDisplay::reportOnce(const std::string& message) {
 
 // --- textures and sheets ---
 
-std::shared_ptr<Texture> SdlDisplay::wrapSurface(SDL_Surface* surface) {
-    SDL_Texture* raw = SDL_CreateTextureFromSurface(renderer_, surface);
+std::shared_ptr<Texture> SdlDisplay::wrapSurface(SurfacePtr surface, bool keep) {
+    SDL_Texture* raw = SDL_CreateTextureFromSurface(renderer_, surface.get());
     if (!raw) return nullptr;
     SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
     auto tex = std::make_shared<Texture>(raw, surface->w, surface->h, registry_);
     tex->opaque = surface->format->Amask == 0;
+    if (keep) {
+        if (surface->format->format != kFrameFormat) surface.reset(SDL_ConvertSurfaceFormat(surface.get(), kFrameFormat, 0));
+        tex->keepPixels(std::move(surface));
+    }
     return tex;
 }
 
@@ -254,7 +292,7 @@ std::shared_ptr<Texture> SdlDisplay::loadTexture(const std::string& file) {
         std::cerr << "cannot load image " << file << ": " << IMG_GetError() << "\n";
         return nullptr;
     }
-    auto tex = wrapSurface(surface.get());
+    auto tex = wrapSurface(std::move(surface), painter_->wantsPixels());
     if (!tex) {
         std::cerr << "cannot make a texture of " << file << ": " << SDL_GetError() << "\n";
         return nullptr;
@@ -432,11 +470,12 @@ void SdlDisplay::render() {
     }
 }
 
-SurfacePtr SdlDisplay::readTarget(SDL_Texture* target, int w, int h) {
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+SurfacePtr SdlDisplay::readTarget(SDL_Texture* target, int w, int h, Uint32 format) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
     if (!surface) return nullptr;
     SDL_SetRenderTarget(renderer_, target);
-    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
+    ++readbacks_;
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, format, surface->pixels, surface->pitch);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (rc != 0) {
         std::cerr << "cannot read pixels: " << SDL_GetError() << "\n";
@@ -451,13 +490,14 @@ Color SdlDisplay::readPixel(int px, int py) {
     Uint8 rgba[4] = {0, 0, 0, 0};
     SDL_Rect r{px, py, 1, 1};
     SDL_SetRenderTarget(renderer_, frame_);
+    ++readbacks_;
     SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba, 4);
     SDL_SetRenderTarget(renderer_, nullptr);
     return Color{rgba[0] / 255.f, rgba[1] / 255.f, rgba[2] / 255.f, rgba[3] / 255.f};
 }
 
 std::vector<unsigned char> SdlDisplay::readFrame() {
-    SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight);
+    SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return {};
     std::vector<unsigned char> out(static_cast<size_t>(surface->w) * surface->h * 4);
     for (int y = 0; y < surface->h; ++y)
@@ -469,9 +509,10 @@ std::vector<unsigned char> SdlDisplay::readFrame() {
 
 Ref<Image> SdlDisplay::captureScreen(Group& parent) {
     if (undrawn_) render();
-    SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight);
+    // Read once: the image keeps these pixels, and saving it scales them.
+    SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight, kFrameFormat);
     if (!surface) return {};
-    auto tex = wrapSurface(surface.get());
+    auto tex = wrapSurface(std::move(surface), true);
     if (!tex) return {};
     auto img = std::make_shared<Image>();
     img->texture = std::move(tex);
@@ -493,6 +534,7 @@ bool SdlDisplay::save(DisplayObject& object, const std::string& path, int jpegQu
                   << " units\n";
         return false;
     }
+    if (SurfacePtr scaled = scaleKeptPixels(object, w, h)) return writeImage(scaled.get(), path, jpegQuality);
     SDL_Texture* target = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) {
         std::cerr << "cannot save " << path << ": " << SDL_GetError() << "\n";
@@ -509,14 +551,33 @@ bool SdlDisplay::save(DisplayObject& object, const std::string& path, int jpegQu
     painter_->resetStats();
     painter_->draw(object, contentToTarget * parentToContent, 1.0, w, h, true);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SurfacePtr surface = readTarget(target, w, h);
+    SurfacePtr surface = readTarget(target, w, h, kFrameFormat);
     SDL_DestroyTexture(target);
     return surface && writeImage(surface.get(), path, jpegQuality);
 }
 
+// An upright, untinted, opaque image of a whole picture whose pixels are
+// kept (a captured screen) is saved by scaling those pixels: no drawing, no
+// second read of the screen. nullptr when the object is anything else.
+SurfacePtr SdlDisplay::scaleKeptPixels(DisplayObject& object, int w, int h) {
+    if (object.kind() != Kind::Image) return nullptr;
+    const auto& img = static_cast<const Image&>(object);
+    const SDL_Surface* kept = img.texture ? img.texture->pixels() : nullptr;
+    if (!kept || img.srcW > 0 || img.alpha < 1 || img.fill.r < 1 || img.fill.g < 1 || img.fill.b < 1 ||
+        img.fill.a < 1) {
+        return nullptr;
+    }
+    const Affine m = img.contentTransform();
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFrameFormat));
+    if (!out) return nullptr;
+    if (SDL_SoftStretchLinear(const_cast<SDL_Surface*>(kept), nullptr, out.get(), nullptr) != 0) return nullptr;
+    return out;
+}
+
 bool SdlDisplay::saveScreen(const std::string& path, int jpegQuality) {
     if (undrawn_) render();
-    SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight);
+    SurfacePtr surface = readTarget(frame_, metrics_.pixelWidth, metrics_.pixelHeight, kFrameFormat);
     return surface && writeImage(surface.get(), path, jpegQuality);
 }
 

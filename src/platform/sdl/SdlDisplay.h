@@ -1,7 +1,9 @@
 #pragma once
 // The SDL display: a resizable window with an accelerated renderer, or (for
 // tests and headless runs) an offscreen target drawn by the software renderer
-// without any video subsystem. Every frame is drawn into a target texture, so
+// without any video subsystem, or by the renderer SDL_RENDER_DRIVER names
+// under SDL's offscreen video driver. Its painter is chosen for the renderer
+// once, when it opens. Every frame is drawn into a target texture, so
 // the last frame can always be read back, captured and saved.
 // Internal to the platform layer: it includes SDL.
 #include <SDL.h>
@@ -16,7 +18,7 @@
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/sdl/FontCache.h"
-#include "platform/sdl/GeometryPainter.h"
+#include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlTextRasterizer.h"
 #include "platform/sdl/SdlTexture.h"
 #include "platform/sdl/SurfacePtr.h"
@@ -76,12 +78,14 @@ public:
     Uint32 windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
     SDL_Renderer* renderer() const { return renderer_; }
     // SDL's name for the renderer in use ("software", "opengl", ...).
-    std::string rendererName() const;
+    std::string rendererName() const override;
     bool headless() const { return window_ == nullptr; }
     // How many times any text was rasterised (tests check the cache with it).
     int textRasterizations() const { return rasterizer_->rasterizations(); }
     int textRenders() const { return rasterizer_->renders(); }
     int lastDrawCalls() const { return painter_->drawCalls(); }
+    // How many times the screen or a saved object was read back from the renderer.
+    int readbacks() const { return readbacks_; }
 
 private:
     struct CachedTexture {
@@ -91,13 +95,16 @@ private:
     };
     void openWindow(const EngineOptions& options);
     bool softwareGl() const;
+    void openHiddenWindow();
     void openOffscreen();
     void makeFrameTarget();
     template <class T>
     Ref<T> attach(Group& parent, std::shared_ptr<T> obj);
-    std::shared_ptr<Texture> wrapSurface(SDL_Surface* surface);
-    // Reads a rectangle of the current render target as an RGBA surface.
-    SurfacePtr readTarget(SDL_Texture* target, int w, int h);
+    // A texture of the surface; with keep, the texture keeps its pixels.
+    std::shared_ptr<Texture> wrapSurface(SurfacePtr surface, bool keep);
+    // Reads the whole of a render target as a surface of that format.
+    SurfacePtr readTarget(SDL_Texture* target, int w, int h, Uint32 format);
+    SurfacePtr scaleKeptPixels(DisplayObject& object, int w, int h);
     bool writeImage(SDL_Surface* surface, const std::string& path, int jpegQuality);
     void reportOnce(const std::string& message);
 
@@ -108,16 +115,18 @@ private:
     ContentPlacement placement_;
     bool videoStarted_ = false, ttfStarted_ = false;
     SDL_Window* window_ = nullptr;
+    SDL_Window* hidden_ = nullptr;  // headless on a GPU-style renderer: the context's window, never shown
     SDL_Surface* offscreen_ = nullptr;  // the software renderer's own (unused) surface
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;      // every frame is drawn here
     std::shared_ptr<TextureRegistry> registry_;
     std::unique_ptr<FontCache> fonts_;
     std::shared_ptr<SdlTextRasterizer> rasterizer_;
-    std::unique_ptr<GeometryPainter> painter_;
+    std::unique_ptr<Painter> painter_;
     std::shared_ptr<Group> stage_, system_;
     std::map<std::string, CachedTexture> textures_;
     std::set<std::string> reported_;
+    int readbacks_ = 0;
     bool undrawn_ = false;  // the last frame was skipped: draw before the screen is read
     RedrawGate gate_;
     std::uint64_t framesDrawn_ = 0;

@@ -1,7 +1,5 @@
 #include "platform/sdl/SdlTextRasterizer.h"
 
-#include "platform/sdl/OutlineSpread.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -123,7 +121,7 @@ void SdlTextRasterizer::rasterize(Text& text) {
     raster.texture = adopt(raw, surface->w, surface->h);
     raster.width = surface->w / scale_;
     raster.height = surface->h / scale_;
-    if (haloPx > 0) makeHalo(raster, surface.get(), haloPx, key.haloRgb);
+    if (haloPx > 0) makeHalo(raster, text, *surface, wrapPx, haloPx, key.haloRgb);
     apply(text, raster);
     cache_.store(key, std::move(raster));
 }
@@ -153,9 +151,27 @@ std::shared_ptr<Texture> SdlTextRasterizer::adopt(SDL_Texture* raw, int w, int h
 }
 
 // The outline in its colour, so it is drawn untinted: as it is, at 1:1.
-void SdlTextRasterizer::makeHalo(TextRaster& raster, SDL_Surface* glyphs, int radius, std::uint32_t rgb) {
-    SurfacePtr halo = spreadOutline(glyphs, radius, rgb);
+// SDL_ttf draws it with the glyphs' outlines radius pixels wide, on a
+// picture radius pixels larger than the glyphs' on every side.
+void SdlTextRasterizer::makeHalo(TextRaster& raster, const Text& text, const SDL_Surface& glyphs, int wrapPx,
+                                 int radius, std::uint32_t rgb) {
+    TTF_Font* outlined = fonts_.get(text.font(), pixelSize(text), radius);
+    if (!outlined) return;
+    const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    TTF_SetFontWrappedAlign(outlined, ttfAlign(text.align()));
+    SurfacePtr drawn(TTF_RenderUTF8_Blended_Wrapped(outlined, text.text().c_str(), colour,
+                                                    static_cast<Uint32>(wrapPx > 0 ? wrapPx + 2 * radius : 0)));
+    if (!drawn) return;
+    // On a clear picture of exactly that size, aligned as the glyphs are.
+    const int w = glyphs.w + 2 * radius, h = glyphs.h + 2 * radius;
+    SurfacePtr halo(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!halo) return;
+    SDL_FillRect(halo.get(), nullptr, SDL_MapRGBA(halo->format, colour.r, colour.g, colour.b, 0));
+    const int spare = w - drawn->w;
+    SDL_Rect at{text.align() == TextAlign::Left ? 0 : text.align() == TextAlign::Center ? spare / 2 : spare, 0,
+                drawn->w, drawn->h};
+    SDL_SetSurfaceBlendMode(drawn.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(drawn.get(), nullptr, halo.get(), &at);
     SDL_Texture* raw = SDL_CreateTextureFromSurface(renderer_, halo.get());
     if (!raw) return;
     raster.halo = adopt(raw, halo->w, halo->h);

@@ -35,7 +35,8 @@ private:
     int pixelSize(const Text& text) const;
     TextRasterKey keyOf(const Text& text) const;
     std::shared_ptr<Texture> adopt(SDL_Texture* raw, int w, int h);
-    void makeHalo(TextRaster& raster, SDL_Surface* glyphs, int radius, std::uint32_t rgb);
+    void makeHalo(TextRaster& raster, const Text& text, const SDL_Surface& glyphs, int wrapPx, int radius,
+                  std::uint32_t rgb);
     void apply(Text& text, const TextRaster& raster) const;
 
     SDL_Renderer* renderer_;

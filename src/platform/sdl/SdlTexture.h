@@ -8,6 +8,8 @@
 #include <memory>
 #include <unordered_set>
 
+#include "platform/sdl/SurfacePtr.h"
+
 namespace plat {
 
 class Texture;
@@ -43,6 +45,10 @@ public:
     double rasterScale = 1;
     // Every pixel fully opaque (an image without an alpha channel).
     bool opaque = false;
+    // Its pixels as ARGB8888 when kept from loading or capturing (for what
+    // the CPU draws or saves itself), nullptr otherwise.
+    const SDL_Surface* pixels() const { return pixels_.get(); }
+    void keepPixels(SurfacePtr pixels) { pixels_ = std::move(pixels); }
 
 private:
     friend class TextureRegistry;
@@ -51,6 +57,7 @@ private:
     std::uint64_t serial_;
     int width_, height_;
     std::shared_ptr<TextureRegistry> registry_;
+    SurfacePtr pixels_;
 };
 
 }  // namespace plat

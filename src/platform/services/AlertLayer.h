@@ -22,7 +22,6 @@ public:
     void show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
               std::function<void(int index)> onPress, const AlertLook& look = {});
     void close();
-    bool showing() const { return static_cast<bool>(root_); }
 
 private:
     void layoutButtons(Group& group, const std::vector<std::string>& buttons, double top, double width,

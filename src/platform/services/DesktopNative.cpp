@@ -11,6 +11,9 @@
 #include <iterator>
 
 #include "platform/services/MailDraft.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebJs.h"
+#endif
 
 namespace plat {
 namespace fs = std::filesystem;
@@ -181,6 +184,24 @@ bool DesktopNative::showShareSheet(const std::string& service, const std::string
     std::fprintf(stderr, "[native] share sheet for %s not available: \"%s\" %s\n", service.c_str(), message.c_str(),
                  url.c_str());
     return false;
+}
+
+ShareOutcome DesktopNative::shareText(const std::string& text, const std::string& url) {
+    const std::string both = url.empty() ? text : text + "\n" + url;
+#ifdef __EMSCRIPTEN__
+    const int how = js_share_text(text.c_str(), url.c_str());
+    if (how == 0) return ShareOutcome::Failed;
+    if (how == 2) clipboard_ = both;
+    return how == 1 ? ShareOutcome::Sheet : ShareOutcome::Clipboard;
+#else
+    if (!headless_ && SDL_SetClipboardText(both.c_str()) != 0) {
+        std::fprintf(stderr, "[native] the clipboard cannot be written: %s\n", SDL_GetError());
+        return ShareOutcome::Failed;
+    }
+    clipboard_ = both;
+    if (headless_) std::fprintf(stderr, "[native] clipboard: %s\n", both.c_str());
+    return ShareOutcome::Clipboard;
+#endif
 }
 
 void DesktopNative::showStorePage(const std::string& appId, const std::vector<std::string>& supportedStores) {

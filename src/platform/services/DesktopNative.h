@@ -30,6 +30,12 @@ public:
     bool canShowShareSheet(const std::string& /*service*/) const override { return false; }
     bool showShareSheet(const std::string& service, const std::string& message, const std::string& url,
                         const std::string& image) override;
+    // The browser's navigator.share where it has one, else its clipboard; on
+    // the desktop the clipboard (headless runs keep the text in memory and
+    // log it).
+    ShareOutcome shareText(const std::string& text, const std::string& url) override;
+    // What the last share put on the clipboard (text and link, one line each).
+    const std::string& clipboardText() const { return clipboard_; }
     void showStorePage(const std::string& appId, const std::vector<std::string>& supportedStores) override;
     void requestReview() override;
 
@@ -52,6 +58,7 @@ private:
     std::optional<AlertRequest> current_;
     std::deque<AlertRequest> queue_;
     std::function<AlertLook()> look_;
+    std::string clipboard_;
 };
 
 }  // namespace plat

@@ -30,7 +30,6 @@ public:
     bool moveAside(const std::string& fullPath, const std::string& newPath) override;
     bool documentsShared() const override { return claim_.shared(); }
 
-    const std::string& documentsDir() const { return documents_; }
     const std::string& temporaryDir() const { return temporary_; }
 
 private:

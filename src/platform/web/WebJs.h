@@ -9,4 +9,10 @@ void js_start_fetch(int id, const char* url, int timeoutMs);
 char* js_browser_fact(int kind);  // malloc'ed; the caller frees it
 double js_heap_bytes();
 void js_flush_documents();
+// navigator.share with the text and link (1), else the clipboard (2); 0 when
+// neither is there.
+int js_share_text(const char* text, const char* url);
+// A part of the page's address (0 the fragment after '#', 1 the query after
+// '?', 2 the address without either); malloc'ed, the caller frees it.
+char* js_page_address(int part);
 }

@@ -118,6 +118,20 @@ TEST_F(NativeTest, DesktopOffersNoShareSheet) {
     EXPECT_FALSE(native().openURL(""));
 }
 
+// A shared result and its link go onto the clipboard, one line each: the
+// window's clipboard in a window run, kept in memory in a headless one.
+TEST_F(NativeTest, SharedTextGoesOntoTheClipboard) {
+    EXPECT_EQ(native().shareText("Vellora \u00b7 hole 1", "https://play.example/#board=a&start=1"),
+              ShareOutcome::Clipboard);
+    EXPECT_EQ(static_cast<DesktopNative&>(native()).clipboardText(),
+              "Vellora \u00b7 hole 1\nhttps://play.example/#board=a&start=1");
+    startEngine({.seed = 1, .window = true});
+    ASSERT_EQ(native().shareText("a result", "https://play.example/#board=b&start=2"), ShareOutcome::Clipboard);
+    char* got = SDL_GetClipboardText();
+    EXPECT_STREQ(got, "a result\nhttps://play.example/#board=b&start=2");
+    SDL_free(got);
+}
+
 TEST(DesktopNative, MailtoLinkEncodesSubjectAndBody) {
     EXPECT_EQ(DesktopNative::mailtoLink("help@example.org", "Vellora", "Regarding Vellora version 1.1.2:\nHi & bye?"),
               "mailto:help@example.org?subject=Vellora&body=Regarding%20Vellora%20version%201.1.2%3A%0AHi%20%26%20bye%3F");
