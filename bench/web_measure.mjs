@@ -202,8 +202,8 @@ async function nativeFigures() {
 }
 
 const size = siteBytes(site);
-const web = await browserFigures();
 const idle = await idleFigures();
+const web = await browserFigures();
 const desk = await nativeFigures();
 const mb = (n) => (n / (1024 * 1024)).toFixed(2);
 console.log(`download: ${mb(size.total)} MB (${Object.entries(size.parts).map(([k, v]) => `${k} ${mb(v)}`).join(', ')})`);

@@ -339,6 +339,11 @@ test('paused game: the game runs on, draws no frame, and the canvas keeps its pi
   assert.equal(d1 - d0, 0, 'frames drawn on the paused game');
   const title = await whiteShare(game, [180, 330, 300, 366]);
   assert.ok(title > 0.1, `the canvas still shows the white "PAUSED" (white share ${title})`);
+  // A tap on the music toggle is a change: it is drawn at once.
+  await tapContent(game, 45, 465);
+  await page.waitForTimeout(300);
+  const [, d2] = await counts();
+  assert.ok(d2 > d1, 'the tap on the toggle is drawn');
   assert.deepEqual(game.errors, []);
   await game.ctx.close();
 });
