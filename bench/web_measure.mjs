@@ -73,8 +73,10 @@ async function browserFigures() {
   await tap(240, 0.55 * H);
   await waitFor('SEL enterScene()');
   await page.waitForTimeout(400);
-  await tap(240, 150);
+  await tap(240, 272);  // the first board, below today's row
   await waitFor('PLA enterScene()');
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Escape');  // the first game's coach, so play is measured bare
   await page.waitForTimeout(500);
   const play = await fps(3000);
   for (const i of TAPS) {
@@ -138,8 +140,10 @@ async function idleFigures() {
   await tap(240, 0.55 * H);
   await waitFor('SEL enterScene()');
   await page.waitForTimeout(400);
-  await tap(240, 150);
+  await tap(240, 272);  // the first board, below today's row
   await waitFor('PLA enterScene()');
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Escape');  // the first game's coach
   await page.waitForTimeout(1500);
   figures.playAfter = await busyShare(cdp, page, 2000);
   await everyFrame(true);
