@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/Engine.h"
+#include "platform/sdl/PictureSignature.h"
 
 #include "AllocationCounter.h"
 
@@ -105,8 +106,8 @@ void BM_Draw(benchmark::State& state) {
 BENCHMARK(BM_Draw)->Unit(benchmark::kMicrosecond);
 
 // Everything in a frame but the drawing: input, timers, listeners, tweens,
-// sprites, completions. Drawing is switched off by hiding both layers, which
-// the renderer skips at the root (it still clears and keeps the frame).
+// sprites, completions. Drawing is switched off by hiding both layers: the
+// picture stays the same, so no frame is drawn.
 void BM_Update(benchmark::State& state) {
     Engine& e = *screen().engine;
     Display& d = e.display();
@@ -120,6 +121,16 @@ void BM_Update(benchmark::State& state) {
     d.systemLayer().isVisible = true;
 }
 BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
+
+// What a frame pays to learn whether anything on screen changed: the
+// fingerprint of the 300 objects.
+void BM_PictureSignature(benchmark::State& state) {
+    Display& d = screen().engine->display();
+    std::uint64_t sum = 0;
+    for (auto _ : state) sum += pictureSignature(d.stage());
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_PictureSignature)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

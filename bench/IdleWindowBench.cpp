@@ -1,11 +1,15 @@
-// CPU share of one core used by the game in a window, idle on the title and
-// during play, beside a bare SDL program in the same kind of window drawing
-// three full-screen layers (the tinted background and two faint wheels) and
-// 40 sprites into a frame texture and showing it, paced at 30 frames a
-// second. Each runs for SECONDS (default 6) after a second to settle; with
-// --gl after SECONDS the game also runs on the GL renderer first.
+// CPU share of one core used by the game in a window, screen by screen,
+// beside bare SDL programs in the same kind of window in the same run: one
+// that draws nothing and only waits for events at 30 frames a second, and
+// one that draws three full-screen layers (the tinted background and two
+// faint wheels) and 40 sprites into a frame texture and shows it, paced at
+// 30 frames a second. Each screen is measured twice: as the game runs (a
+// frame in which nothing changed is neither drawn nor shown) and drawing
+// every frame, as it did before. Each runs for SECONDS (default 6) after
+// five seconds to reach the screen and settle; with --gl everything runs on
+// SDL's OpenGL renderer too.
 // Needs a display: scripts/idle-cpu.sh runs it under Xvfb with software
-// OpenGL. Prints one line per run and the ratios to the bare program.
+// OpenGL. Prints one line per screen.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
@@ -21,6 +25,8 @@
 #include <thread>
 
 #include "app/Startup.h"
+#include "core/storyboard.h"
+#include "scene/Play.h"
 #include "platform/Engine.h"
 
 #include "BareTexture.h"
@@ -47,6 +53,35 @@ double measure(double seconds, const std::function<void()>& settle, const std::f
     run(seconds);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     return (cpuSeconds() - cpu0) / wall;
+}
+
+// A window that shows one cleared frame and then only takes its events,
+// 30 times a second.
+double bareWaiting(double seconds) {
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    if (!r) {
+        std::fprintf(stderr, "no window or renderer: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    SDL_SetRenderDrawColor(r, 40, 30, 20, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    auto paced = [&](double s) {
+        const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 30));
+        const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+        auto next = Clock::now();
+        while (Clock::now() < end) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {}
+            next += frameTime;
+            std::this_thread::sleep_until(next);
+        }
+    };
+    const double share = measure(seconds, [&] { paced(1); }, paced);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    return share;
 }
 
 double bare(double seconds) {
@@ -104,28 +139,46 @@ double bare(double seconds) {
     return share;
 }
 
-double game(double seconds, const std::string& board) {
+// Where a measured run goes once the game has reached the title (or play):
+// nothing, a scene, or the pause overlay over play.
+struct Visit {
+    const char* name;
+    const char* board;  // empty: the game starts on the title
+    std::function<void()> go;
+};
+
+double game(double seconds, const Visit& visit, bool everyFrame) {
+    const std::string board = visit.board;
     const fs::path dir = fs::temp_directory_path() / ("vellora-idle-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     plat::EngineOptions o;
     o.headless = false;
     o.seed = 7;
     o.dataDir = (dir / "data").string();
+    o.redrawUnchanged = everyFrame;
     double share = 0;
     {
         plat::Engine engine(o);
         Startup app(engine, board);
-        if (board.empty()) {
-            std::printf("game renderer:   %s\n", static_cast<plat::SdlDisplay&>(engine.display()).rendererName().c_str());
-        }
+        static std::string shownRenderer;
+        const std::string renderer = static_cast<plat::SdlDisplay&>(engine.display()).rendererName();
+        if (renderer != shownRenderer) std::printf("game renderer: %s\n", renderer.c_str());
+        shownRenderer = renderer;
         // One run of the game's own loop: the splash and the first scene
-        // change pass in the first four seconds, then the measure starts.
-        const auto start = Clock::now() + std::chrono::seconds(4);
+        // change pass in the first three seconds, then the visit goes to
+        // its screen, which settles for two; then the measure starts.
+        const auto at = Clock::now() + std::chrono::seconds(3);
+        const auto start = at + std::chrono::seconds(2);
+        bool gone = false;
         const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         double cpu0 = 0;
         bool measuring = false;
         auto watch = engine.events().addFrameListener([&](const plat::FrameEvent&) {
             const auto now = Clock::now();
+            if (!gone && now >= at) {
+                gone = true;
+                if (visit.go) visit.go();
+            }
             if (!measuring && now >= start) {
                 measuring = true;
                 cpu0 = cpuSeconds();
@@ -153,21 +206,47 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no video: %s\n", SDL_GetError());
         return 1;
     }
-    const double b = bare(seconds);
-    std::printf("bare window      %5.1f %% of a core\n", b * 100);
-    auto report = [&](const char* what, double share) {
-        std::printf("%-16s %5.1f %% of a core  (%.2f x bare)\n", what, share * 100, share / b);
+    auto go = [](const char* scene) {
+        return [scene] { storyboard->gotoScene(scene, {.effect = "fade", .time = 300}); };
     };
-    // With --gl too: the game as it draws on the GL renderer SDL picks
-    // first, for comparison in the same run.
+    const Visit visits[] = {
+        {"paused game", "xhourglass10",
+         [] {
+             if (auto* play = dynamic_cast<Play*>(storyboard->getScene(Play::NAME))) play->pauseLocally();
+         }},
+        {"options", "", go("scene.Options")},
+        {"statistics", "", go("scene.Stats")},
+        {"scoring help", "", go("scene.Scoring")},
+        {"title", "", {}},
+        {"play, no input", "xhourglass10", {}},
+    };
+    auto runAll = [&](const char* renderer, bool software) {
+        // The bare programs on the renderer the game ends up with: SDL's
+        // software renderer straight onto the window, or OpenGL.
+        if (software) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        const double waiting = bareWaiting(seconds);
+        const double drawing = bare(seconds);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        std::printf("%s: bare window waiting %5.1f %%, bare window drawing %5.1f %% of a core\n", renderer,
+                    waiting * 100, drawing * 100);
+        std::printf("%-16s %-9s %8s %8s\n", "screen", "renderer", "before", "after");
+        for (const Visit& v : visits) {
+            const double before = game(seconds, v, true);
+            const double after = game(seconds, v, false);
+            std::printf("%-16s %-9s %7.1f %% %7.1f %%   (bare: waiting %.1f %%, drawing %.1f %%)\n", v.name, renderer,
+                        before * 100, after * 100, waiting * 100, drawing * 100);
+            std::fflush(stdout);
+        }
+    };
+    runAll("software", true);
     if (argc > 2 && std::string(argv[2]) == "--gl" && !std::getenv("SDL_RENDER_DRIVER")) {
         setenv("SDL_RENDER_DRIVER", "opengl", 1);
-        report("title, GL", game(seconds, ""));
-        report("play, GL", game(seconds, "xhourglass10"));
+        runAll("OpenGL", false);
         unsetenv("SDL_RENDER_DRIVER");
     }
-    report("title, idle", game(seconds, ""));
-    report("play, idle", game(seconds, "xhourglass10"));
     SDL_Quit();
     return 0;
 }

@@ -3,7 +3,11 @@
 //   time from opening the page to the title, and the frame rate in the play
 //   scene and at game over in headless Chromium (phone viewport, DPR 2);
 //   the native binary's time to the title and its cost per frame in the same
-//   two places (headless, so unpaced: the frame rate it could hold).
+//   two places (headless, so unpaced: the frame rate it could hold);
+//   the share of the time the page's main thread is busy on the play screen
+//   and on the paused game, as the game runs and drawing every frame (as it
+//   did before it skipped frames in which nothing changed), beside a bare
+//   page with a canvas of the same size that draws nothing.
 // Usage: node bench/web_measure.mjs [SITE_DIR] [NATIVE_BINARY]
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readdirSync, statSync, writeFileSync, rmSync } from 'node:fs';
@@ -69,8 +73,10 @@ async function browserFigures() {
   await tap(240, 0.55 * H);
   await waitFor('SEL enterScene()');
   await page.waitForTimeout(400);
-  await tap(240, 150);
+  await tap(240, 272);  // the first board, below today's row
   await waitFor('PLA enterScene()');
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Escape');  // the first game's coach, so play is measured bare
   await page.waitForTimeout(500);
   const play = await fps(3000);
   for (const i of TAPS) {
@@ -83,6 +89,83 @@ async function browserFigures() {
   await browser.close();
   server.close();
   return { timeToTitleMs: title, playFps: play, gameOverFps: over };
+}
+
+// Share of wall time the page's main thread spent in tasks: the median of
+// five stretches of ms (the machine may be busy with other work).
+async function busyShare(cdp, page, ms) {
+  const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const shares = [];
+  for (let i = 0; i < 5; i++) {
+    const t0 = await taskTime(), w0 = Date.now();
+    await page.waitForTimeout(ms);
+    shares.push((await taskTime() - t0) / ((Date.now() - w0) / 1000));
+  }
+  return shares.sort((a, b) => a - b)[2];
+}
+
+async function idleFigures() {
+  const server = await startServer(site, { port: 0 });
+  const args = ['--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({ executablePath: process.env.VELLORA_CHROMIUM || '/usr/bin/chromium', args });
+  const ctx = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const figures = {};
+  // A bare page: a WebGL canvas of the game's size and an animation-frame
+  // callback that does nothing.
+  const bare = await ctx.newPage();
+  await bare.setContent('<body style="margin:0"><canvas id="c" width="720" height="1280" style="width:360px;height:640px"></canvas>' +
+    '<script>const gl = document.getElementById("c").getContext("webgl"); gl.clearColor(0.3, 0.2, 0.1, 1); gl.clear(gl.COLOR_BUFFER_BIT);' +
+    'const tick = () => requestAnimationFrame(tick); requestAnimationFrame(tick);</script></body>');
+  const bareCdp = await ctx.newCDPSession(bare);
+  await bareCdp.send('Performance.enable');
+  await bare.waitForTimeout(1000);
+  figures.barePage = await busyShare(bareCdp, bare, 2000);
+  await bare.close();
+
+  const page = await ctx.newPage();
+  const cdp = await ctx.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const seen = [];
+  page.on('console', (m) => seen.push(m.text()));
+  const waitFor = async (text) => {
+    for (let i = 0; i < 1500 && !seen.some((l) => l.includes(text)); i++) await new Promise((r) => setTimeout(r, 10));
+    if (!seen.some((l) => l.includes(text))) throw new Error(`no "${text}"`);
+  };
+  const tap = (cx, cy) => page.touchscreen.tap(cx * 0.75, cy * 0.75);
+  const everyFrame = (on) => page.evaluate((on) => Module._vellora_draw_every_frame(on), on ? 1 : 0);
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await waitFor('TTL enterScene()');
+  await page.waitForTimeout(500);
+  await tap(240, 0.55 * H);
+  await waitFor('SEL enterScene()');
+  await page.waitForTimeout(400);
+  await tap(240, 272);  // the first board, below today's row
+  await waitFor('PLA enterScene()');
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Escape');  // the first game's coach
+  await page.waitForTimeout(1500);
+  figures.playAfter = await busyShare(cdp, page, 2000);
+  await everyFrame(true);
+  figures.playBefore = await busyShare(cdp, page, 2000);
+  await everyFrame(false);
+  await page.keyboard.press('Escape');
+  await waitFor('POZ enterScene()');
+  await page.waitForTimeout(1500);
+  figures.pausedAfter = await busyShare(cdp, page, 2000);
+  await everyFrame(true);
+  figures.pausedBefore = await busyShare(cdp, page, 2000);
+  await everyFrame(false);
+  // The title song plays on under the pause panel and is mixed on the main
+  // thread; without it, what is left is the frames' own cost.
+  await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
+  await page.waitForTimeout(1500);
+  figures.pausedSilentAfter = await busyShare(cdp, page, 2000);
+  await everyFrame(true);
+  figures.pausedSilentBefore = await busyShare(cdp, page, 2000);
+  await browser.close();
+  server.close();
+  return figures;
 }
 
 // --- native ---
@@ -123,6 +206,7 @@ async function nativeFigures() {
 }
 
 const size = siteBytes(site);
+const idle = await idleFigures();
 const web = await browserFigures();
 const desk = await nativeFigures();
 const mb = (n) => (n / (1024 * 1024)).toFixed(2);
@@ -132,3 +216,8 @@ console.log(`web (headless Chromium, 360x640 at DPR 2): title after ${web.timeTo
 console.log(`native (headless, unpaced): title after ${desk.timeToTitleMs?.toFixed(0)} ms; ` +
   `play ${desk.playMsPerFrame.toFixed(2)} ms a frame (${(1000 / desk.playMsPerFrame).toFixed(0)} fps possible); ` +
   `game over ${desk.gameOverMsPerFrame.toFixed(2)} ms a frame (${(1000 / desk.gameOverMsPerFrame).toFixed(0)} fps possible)`);
+const pc = (v) => `${(v * 100).toFixed(1)} %`;
+console.log(`web main thread busy (headless Chromium, 360x640 at DPR 2): bare page drawing nothing ${pc(idle.barePage)}; ` +
+  `paused game ${pc(idle.pausedBefore)} drawing every frame, ${pc(idle.pausedAfter)} now (${(idle.pausedAfter / idle.barePage).toFixed(2)} x bare); ` +
+  `the same without the song ${pc(idle.pausedSilentBefore)} and ${pc(idle.pausedSilentAfter)} (${(idle.pausedSilentAfter / idle.barePage).toFixed(2)} x bare); ` +
+  `play ${pc(idle.playBefore)} drawing every frame, ${pc(idle.playAfter)} now`);

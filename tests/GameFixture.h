@@ -45,6 +45,8 @@ protected:
         // Headless runs draw a frame only when the test reads the screen,
         // unless this asks for every frame (what the frames cost is tested).
         bool drawEveryFrame = false;
+        // Every frame drawn and shown, even one in which nothing changed.
+        bool redrawUnchanged = false;
         std::string today = {};  // "YYYY-MM-DD"; empty: the clock's date
     };
 
@@ -59,6 +61,7 @@ protected:
         options.pixelHeight = run.pixelHeight;
         options.safeArea = run.safeArea;
         options.uprightContent = run.uprightContent;
+        options.redrawUnchanged = run.redrawUnchanged;
         options.today = run.today;
         if (run.window) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real window in tests

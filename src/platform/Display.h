@@ -1,6 +1,7 @@
 #pragma once
 // Making display objects, image sheets, metrics of the content area, drawing,
 // capturing and saving. One Display per Engine.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,19 @@ public:
 
     // Draws the stage (and the engine's own layers above it) to the target.
     virtual void render() = 0;
+    // Draws the frame only when the picture may differ from the one on
+    // screen (anything drawn changed, or invalidate() was called); otherwise
+    // the screen keeps the frame it shows. True when it drew.
+    virtual bool renderIfChanged() {
+        render();
+        return true;
+    }
+    // Something outside the display tree changed what the screen must show
+    // (the window uncovered, the page shown again): the next frame draws.
+    virtual void invalidate() {}
+    // Frames drawn since start, counted where they are drawn (every draw of
+    // the screen, in a frame or for a read of an undrawn one).
+    virtual std::uint64_t framesDrawn() const { return 0; }
     // A frame in which nothing needs to see the screen: a display may leave
     // it undrawn and draw when the screen is next read. Drawing is the last
     // step of a frame, so what a read then sees is what the frame shows.

@@ -252,8 +252,10 @@ void Engine::step() {
     // 6. drawing
     if (options_.headless && !options_.drawEveryFrame) {
         m.display->skipRender();
-    } else {
+    } else if (options_.redrawUnchanged) {
         m.display->render();
+    } else {
+        m.display->renderIfChanged();
     }
 }
 

@@ -9,7 +9,8 @@
 //   3. per-frame listeners
 //   4. transitions, then sprite animation
 //   5. audio and HTTP completions, late assets that have arrived, failed saves
-//   6. drawing
+//   6. drawing, when anything on screen changed (a frame in which nothing
+//      did is neither drawn nor shown; the screen keeps the last one)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,10 @@ struct EngineOptions {
     // Saves run on a writer thread; false runs each where it is asked for
     // (tests that read the files at once).
     bool saveThread = true;
+    // Draws and shows every frame, even one in which nothing on screen
+    // changed (which is otherwise left as it is): for comparing pictures
+    // and costs with and without the skipping.
+    bool redrawUnchanged = false;
     // The local date as "YYYY-MM-DD" for the whole run (tests, screenshots);
     // empty: the device clock's date.
     std::string today;
@@ -105,6 +110,9 @@ public:
     // Called in step 1 of every frame, after the window's events: the
     // headless script feeds its commands in here.
     void setInputSource(std::function<void()> fn);
+    // Draws every frame from now on (true), or only those in which
+    // something on screen changed: EngineOptions::redrawUnchanged.
+    void setRedrawUnchanged(bool on) { options_.redrawUnchanged = on; }
 
 private:
     struct Impl;

@@ -362,6 +362,42 @@ test('tablet 768 x 1024: reaches the title and a game', async () => {
   await game.ctx.close();
 });
 
+test('paused game: the game runs on, draws no frame, and the canvas keeps its picture', async () => {
+  const game = await openGame(PHONE);
+  const { page } = game;
+  await waitForLine(game, 'TTL enterScene()');
+  await page.waitForTimeout(600);
+  let from = game.lines.length;
+  await tapContent(game, 240, 0.55 * (853 + 1 / 3));
+  await waitForLine(game, 'SEL enterScene()', { from });
+  await page.waitForTimeout(400);
+  from = game.lines.length;
+  await tapContent(game, 240, 272);  // the first board, below today's row
+  await waitForLine(game, 'PLA enterScene()', { from });
+  await page.waitForTimeout(400);
+  await page.keyboard.press('Escape');  // the first game's coach goes first
+  await page.waitForTimeout(300);
+  from = game.lines.length;
+  await page.keyboard.press('Escape');
+  await waitForLine(game, 'POZ enterScene()', { from });
+  await page.waitForTimeout(1500);  // the panel's entrance, then a second of settling
+  const counts = () => page.evaluate(() => [Module._vellora_frame_count(), Module._vellora_frames_drawn()]);
+  const [f0, d0] = await counts();
+  await page.waitForTimeout(1000);
+  const [f1, d1] = await counts();
+  assert.ok(f1 - f0 >= 20, `the game's frames run on: ${f1 - f0} in a second`);
+  assert.equal(d1 - d0, 0, 'frames drawn on the paused game');
+  const title = await whiteShare(game, [180, 330, 300, 366]);
+  assert.ok(title > 0.1, `the canvas still shows the white "PAUSED" (white share ${title})`);
+  // A tap on the music toggle is a change: it is drawn at once.
+  await tapContent(game, 45, 465);
+  await page.waitForTimeout(300);
+  const [, d2] = await counts();
+  assert.ok(d2 > d1, 'the tap on the toggle is drawn');
+  assert.deepEqual(game.errors, []);
+  await game.ctx.close();
+});
+
 // Opened sideways on a phone: the upright content is laid out and shown
 // whole, letterboxed, as after a turn during play; the title's button and
 // the board list's first row are where that layout puts them.

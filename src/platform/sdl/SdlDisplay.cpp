@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <cctype>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "config.h"
+#include "platform/sdl/PictureSignature.h"
 #include "platform/sdl/RendererChoice.h"
 
 namespace plat {
@@ -210,6 +212,7 @@ void SdlDisplay::resize(int pixelWidth, int pixelHeight) {
     placement_ = placeContent(metrics_);
     rasterizer_->setScale(placement_.scale);  // texts re-rasterise at their next draw
     if (sizeChanged) makeFrameTarget();
+    gate_.invalidate();
 }
 
 void SdlDisplay::setSafeInsets(const Insets& insets) {
@@ -442,8 +445,18 @@ Ref<Circle> SdlDisplay::newCircle(Group& parent, double x, double y, double radi
 
 // --- drawing ---
 
+// The stage and the engine's layers above it, as one picture.
+bool SdlDisplay::renderIfChanged() {
+    std::uint64_t signature = pictureSignature(*stage_);
+    signature ^= std::rotl(pictureSignature(*system_), 1);
+    if (!gate_.due(signature)) return false;
+    render();
+    return true;
+}
+
 void SdlDisplay::render() {
     undrawn_ = false;
+    ++framesDrawn_;
     SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

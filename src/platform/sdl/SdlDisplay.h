@@ -22,6 +22,7 @@
 #include "platform/sdl/SdlTextRasterizer.h"
 #include "platform/sdl/SdlTexture.h"
 #include "platform/sdl/SurfacePtr.h"
+#include "platform/sdl/RedrawGate.h"
 
 namespace plat {
 
@@ -53,6 +54,9 @@ public:
     int textureHeight(const Texture& t) const override { return t.height(); }
 
     void render() override;
+    bool renderIfChanged() override;
+    void invalidate() override { gate_.invalidate(); }
+    std::uint64_t framesDrawn() const override { return framesDrawn_; }
     void skipRender() override { undrawn_ = true; }
     Ref<Image> captureScreen(Group& parent) override;
     bool save(DisplayObject& object, const std::string& path, int jpegQuality = 90) override;
@@ -127,6 +131,8 @@ private:
     std::set<std::string> reported_;
     int readbacks_ = 0;
     bool undrawn_ = false;  // the last frame was skipped: draw before the screen is read
+    RedrawGate gate_;
+    std::uint64_t framesDrawn_ = 0;
 };
 
 // Makes the display for the engine: a window unless options.headless.

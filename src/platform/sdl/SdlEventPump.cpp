@@ -38,6 +38,10 @@ void SdlEventPump::pump() {
             case SDL_WINDOWEVENT:
                 handleWindow(e.window.event, e.window.data1, e.window.data2);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                display_.invalidate();  // the frame target's pixels are gone
+                break;
             default:
                 break;
         }
@@ -54,10 +58,19 @@ void SdlEventPump::handleWindow(int event, int data1, int data2) {
             setSuspended(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            display_.invalidate();
+            setSuspended(false);
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             setSuspended(false);
             break;
 #endif
+        // The window system may have dropped what the window showed: the
+        // next frame draws it again, even if nothing in it changed.
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            display_.invalidate();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (data1 > 0 && data2 > 0) {
                 display_.resize(data1, data2);

@@ -26,6 +26,7 @@ public:
     void onVisibility(bool hidden);
     void onBack();
     void onResize();
+    bool hidden() const { return suspended_; }
 
 private:
     SdlDisplay& display_;
