@@ -122,32 +122,21 @@ void GeometryPainter::drawReduced(Group& g, const Affine& m, double alpha) {
         drawChildren(g, m, alpha);
         return;
     }
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    const bool savedOn = clipOn_;
-    const SDL_Rect savedClip = clip_;
-    SDL_SetRenderTarget(renderer_, reduced_.small());
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    targetW_ = w;
-    targetH_ = h;
-    clipOn_ = false;
     const double sx = static_cast<double>(w) / fullW, sy = static_cast<double>(h) / fullH;
-    drawChildren(g, Affine{sx, 0, 0, sy, 0, 0} * m, alpha);
-    SDL_SetRenderTarget(renderer_, target);
-    targetW_ = fullW;
-    targetH_ = fullH;
-    clipOn_ = savedOn;
-    clip_ = savedClip;
-    applyClip();
+    drawChildrenInto(reduced_.small(), w, h, g, Affine{sx, 0, 0, sy, 0, 0} * m, alpha, [] {});
+    queueTargetQuad(fullW, fullH);
+    submit(reduced_.small(), reduced_.blendMode());
+}
+
+void GeometryPainter::queueTargetQuad(int fullW, int fullH) {
     const SDL_Color white{255, 255, 255, 255};
     const Affine none{};
+    const int base = static_cast<int>(verts_.size());
     vertex(none, 0, 0, white, 0, 0);
     vertex(none, fullW, 0, white, 1, 0);
     vertex(none, fullW, fullH, white, 1, 1);
     vertex(none, 0, fullH, white, 0, 1);
-    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-    submit(reduced_.small(), reduced_.blendMode());
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void GeometryPainter::drawContainer(Container& c, const Affine& m, double alpha) {

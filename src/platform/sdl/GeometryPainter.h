@@ -54,6 +54,13 @@ protected:
     void clearGeometry();
     // Restores the renderer's clip rectangle to clip_ (or none).
     void applyClip();
+    // Draws the group's children into `small` (w x h pixels), cleared first,
+    // unclipped; `whileBound` runs before the full target is bound again.
+    template <class WhileBound>
+    void drawChildrenInto(SDL_Texture* small, int w, int h, Group& g, const Affine& toSmall, double alpha,
+                          WhileBound&& whileBound);
+    // Queues one white quad over the whole target, texture corner to corner.
+    void queueTargetQuad(int fullW, int fullH);
 
     SDL_Renderer* renderer_;
     SdlTextRasterizer& text_;
@@ -73,6 +80,30 @@ private:
 
     ReducedLayer reduced_;
 };
+
+template <class WhileBound>
+void GeometryPainter::drawChildrenInto(SDL_Texture* small, int w, int h, Group& g, const Affine& toSmall,
+                                       double alpha, WhileBound&& whileBound) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    const int fullW = targetW_, fullH = targetH_;
+    const bool savedOn = clipOn_;
+    const SDL_Rect savedClip = clip_;
+    SDL_SetRenderTarget(renderer_, small);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    targetW_ = w;
+    targetH_ = h;
+    clipOn_ = false;
+    drawChildren(g, toSmall, alpha);
+    whileBound();
+    SDL_SetRenderTarget(renderer_, target);
+    targetW_ = fullW;
+    targetH_ = fullH;
+    clipOn_ = savedOn;
+    clip_ = savedClip;
+    applyClip();
+}
 
 // The colour of a vertex: the object's tint with its alpha times alpha.
 SDL_Color vertexColor(const Color& c, double alpha);

@@ -87,33 +87,14 @@ void SoftPainter::drawReduced(Group& g, const Affine& m, double alpha) {
         if (drawPicturesInto(small, SDL_Rect{0, 0, w, h}, g, toSmall, alpha, nullptr)) shown = reduced_.finish();
     }
     if (!shown) {
-        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-        const bool savedOn = clipOn_;
-        const SDL_Rect savedClip = clip_;
-        SDL_SetRenderTarget(renderer_, reduced_.small());
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        targetW_ = w;
-        targetH_ = h;
-        clipOn_ = false;
-        drawChildren(g, toSmall, alpha);
-        if (reduced_.readSmall(renderer_)) shown = reduced_.finish();
-        SDL_SetRenderTarget(renderer_, target);
-        targetW_ = fullW;
-        targetH_ = fullH;
-        clipOn_ = savedOn;
-        clip_ = savedClip;
+        drawChildrenInto(reduced_.small(), w, h, g, toSmall, alpha, [&] {
+            if (reduced_.readSmall(renderer_)) shown = reduced_.finish();
+        });
+    } else {
+        applyClip();
     }
-    applyClip();
     if (!shown) return;
-    const SDL_Color white{255, 255, 255, 255};
-    const Affine none{};
-    vertex(none, 0, 0, white, 0, 0);
-    vertex(none, fullW, 0, white, 1, 0);
-    vertex(none, fullW, fullH, white, 1, 1);
-    vertex(none, 0, fullH, white, 0, 1);
-    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    queueTargetQuad(fullW, fullH);
     flush(shown, SDL_BLENDMODE_BLEND);
 }
 
