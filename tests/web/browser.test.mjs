@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { existsSync, writeFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { root, SITE, HOURGLASS, SOLUTION, layoutFor, toPage as toPageOf, sleep } from './support.mjs';
+import { root, SITE, layoutFor, toPage as toPageOf, sleep, playSolution as playSolutionWith } from './support.mjs';
 
 const { chromium } = await import(join(root, 'web/node_modules/playwright-core/index.mjs'));
 const { startServer } = await import(join(root, 'web/serve.mjs'));
@@ -94,26 +94,9 @@ function holeCentre(game, i) {
   return [Number(m[1]), Number(m[2])];
 }
 
-// Plays the known solution with taps; a peg with several jumps also gets a
-// tap on the hole it should land in.
-async function playSolution(game) {
-  const pegs = new Set([2, 3, 4, 5, 6, 7, 8, 9, 10]);
-  const jumpsFrom = (p) => HOURGLASS.moves.filter(([f, o, t]) => f === p && pegs.has(o) && !pegs.has(t));
-  const tapHole = async (i) => {
-    const [x, y] = holeCentre(game, i);
-    await tapContent(game, x, y);
-    await game.page.waitForTimeout(250);
-  };
-  for (const [from, over, to] of SOLUTION) {
-    const several = jumpsFrom(from).length > 1;
-    await tapHole(from);
-    if (several) await tapHole(to);
-    pegs.delete(from);
-    pegs.delete(over);
-    pegs.add(to);
-  }
-  assert.equal(pegs.size, 1);
-}
+// Plays the known solution with taps on the hole centres the game traced.
+const playSolution = (game) => playSolutionWith(async (i) => holeCentre(game, i),
+  (x, y) => tapContent(game, x, y), (ms) => game.page.waitForTimeout(ms));
 
 // Share of pixels in a content rectangle that are near white, from a
 // screenshot decoded in the page.
