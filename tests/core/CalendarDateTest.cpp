@@ -20,7 +20,9 @@ TEST(CalendarDate, ParsesOnlyRealDaysWrittenInFull) {
         SCOPED_TRACE(c.text);
         const std::optional<CalendarDate> d = CalendarDate::parse(c.text);
         EXPECT_EQ(d.has_value(), c.good);
-        if (d) EXPECT_EQ(d->text(), c.text);
+        if (d) {
+            EXPECT_EQ(d->text(), c.text);
+        }
     }
 }
 

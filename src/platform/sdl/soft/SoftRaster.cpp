@@ -35,6 +35,26 @@ struct Factors {
     float a, r, g, b;
 };
 
+// Adds colour channels (already weighed by their alpha) to what is there, or
+// lays them over it with that alpha; the alpha is only worked out to blend.
+template <SoftBlend kBlend, class Alpha>
+inline void combine(std::uint32_t& d, std::uint32_t r, std::uint32_t g, std::uint32_t b, Alpha alphaOf) {
+    if constexpr (kBlend == SoftBlend::Add) {
+        const std::uint32_t dr = std::min(255u, channel(d, 16) + r);
+        const std::uint32_t dg = std::min(255u, channel(d, 8) + g);
+        const std::uint32_t db = std::min(255u, channel(d, 0) + b);
+        d = (d & 0xff000000u) | dr << 16 | dg << 8 | db;
+    } else {
+        const std::uint32_t a = alphaOf();
+        const std::uint32_t keep = 255 - a;
+        const std::uint32_t da = a + keep * channel(d, 24) / 255;
+        const std::uint32_t dr = r + keep * channel(d, 16) / 255;
+        const std::uint32_t dg = g + keep * channel(d, 8) / 255;
+        const std::uint32_t db = b + keep * channel(d, 0) / 255;
+        d = da << 24 | std::min(255u, dr) << 16 | std::min(255u, dg) << 8 | std::min(255u, db);
+    }
+}
+
 // Adds the tinted texel times its alpha, or blends it over what is there.
 template <SoftBlend kBlend>
 inline void put(std::uint32_t& d, std::uint32_t texel, const Factors& f) {
@@ -44,20 +64,7 @@ inline void put(std::uint32_t& d, std::uint32_t texel, const Factors& f) {
     const auto r = static_cast<std::uint32_t>(static_cast<float>(channel(texel, 16)) * w * f.r);
     const auto g = static_cast<std::uint32_t>(static_cast<float>(channel(texel, 8)) * w * f.g);
     const auto b = static_cast<std::uint32_t>(static_cast<float>(channel(texel, 0)) * w * f.b);
-    if constexpr (kBlend == SoftBlend::Add) {
-        const std::uint32_t dr = std::min(255u, channel(d, 16) + r);
-        const std::uint32_t dg = std::min(255u, channel(d, 8) + g);
-        const std::uint32_t db = std::min(255u, channel(d, 0) + b);
-        d = (d & 0xff000000u) | dr << 16 | dg << 8 | db;
-    } else {
-        const std::uint32_t a = static_cast<std::uint32_t>(w * f.a);
-        const std::uint32_t keep = 255 - a;
-        const std::uint32_t da = a + keep * channel(d, 24) / 255;
-        const std::uint32_t dr = r + keep * channel(d, 16) / 255;
-        const std::uint32_t dg = g + keep * channel(d, 8) / 255;
-        const std::uint32_t db = b + keep * channel(d, 0) / 255;
-        d = da << 24 | std::min(255u, dr) << 16 | std::min(255u, dg) << 8 | std::min(255u, db);
-    }
+    combine<kBlend>(d, r, g, b, [&] { return static_cast<std::uint32_t>(w * f.a); });
 }
 
 // The same with the colour sampled between texels: a weight of alpha
@@ -68,20 +75,7 @@ inline void putWeighted(std::uint32_t& d, float alpha, float r0, float g0, float
     const auto r = static_cast<std::uint32_t>(r0 * 255.0f * f.r);
     const auto g = static_cast<std::uint32_t>(g0 * 255.0f * f.g);
     const auto b = static_cast<std::uint32_t>(b0 * 255.0f * f.b);
-    if constexpr (kBlend == SoftBlend::Add) {
-        const std::uint32_t dr = std::min(255u, channel(d, 16) + r);
-        const std::uint32_t dg = std::min(255u, channel(d, 8) + g);
-        const std::uint32_t db = std::min(255u, channel(d, 0) + b);
-        d = (d & 0xff000000u) | dr << 16 | dg << 8 | db;
-    } else {
-        const std::uint32_t a = std::min(255u, static_cast<std::uint32_t>(alpha * f.a));
-        const std::uint32_t keep = 255 - a;
-        const std::uint32_t da = a + keep * channel(d, 24) / 255;
-        const std::uint32_t dr = r + keep * channel(d, 16) / 255;
-        const std::uint32_t dg = g + keep * channel(d, 8) / 255;
-        const std::uint32_t db = b + keep * channel(d, 0) / 255;
-        d = da << 24 | std::min(255u, dr) << 16 | std::min(255u, dg) << 8 | std::min(255u, db);
-    }
+    combine<kBlend>(d, r, g, b, [&] { return std::min(255u, static_cast<std::uint32_t>(alpha * f.a)); });
 }
 
 // The four texels around (s, t) (16.16 fixed point, texel centres at .5),
