@@ -8,7 +8,7 @@
                                    edge, for the slowly turning backdrop
   title.png            512 x 256   the name "VELLORA" as carved, lit wood letters
   scrollitempanel.png  480 x 120   the panel behind a row of the board list
-  splash.png           480 x 1066  the still picture shown while the game loads
+  splash.jpg           480 x 1066  the still picture shown while the game loads
 
 Run from the repository root:  /usr/bin/python3 tools/make_screen_art.py
 Needs: python3-pil, python3-numpy, assets/fonts/Barthowheel.ttf.
@@ -213,8 +213,11 @@ def splash():
     m = Mask(w, h)
     m.text(w / 2, cy + 215, "A PEG PUZZLE", 22)
     c.over(CREAM, m.a(), 0.7)
-    save_png(c.image().convert("RGB"), os.path.join(IMAGES, "splash.png"))
-    print("images/splash.png")
+    # A JPEG at a quality where it cannot be told from the drawing (about
+    # 46 dB) and no colour subsampling: a third of the PNG's bytes, and the
+    # splash is in the first download.
+    save_jpg(c.image(), os.path.join(IMAGES, "splash.jpg"), quality=90, subsampling=0)
+    print("images/splash.jpg")
 
 
 def main():
