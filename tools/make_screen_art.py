@@ -100,7 +100,11 @@ def spinner():
     centre = np.clip(r / 0.08, 0, 1)         # no hard point where rays meet
     a = (0.25 + 0.75 * s * centre) * fade
     a = a * (0.85 + 0.15 * np.cos(r * 9))    # faint rings
-    img = np.dstack([np.full((n, n, 3), 255, np.uint8), (np.clip(a, 0, 1) * 255 + 0.5).astype(np.uint8)])
+    # Alpha in steps of 8: the wheels are drawn at 15 % opacity at most, so a
+    # step moves a pixel of the screen by about one level of 255 (never more
+    # than two where both wheels cross), and the file packs to half the size.
+    alpha = np.minimum(np.round(np.clip(a, 0, 1) * 255 / 8) * 8, 255).astype(np.uint8)
+    img = np.dstack([np.full((n, n, 3), 255, np.uint8), alpha])
     save_png(Image.fromarray(img, "RGBA"), os.path.join(IMAGES, "spinner.png"))
     print("images/spinner.png")
 
