@@ -71,7 +71,10 @@ def background(name="background.jpg", mean=BG_MEAN):
         m = out.reshape(-1, 3).mean(0)
         out = np.clip(out * (mean / m)[None, None, :], 0, 255)
     img = Image.fromarray((out + 0.5).astype(np.uint8), "RGB")
-    save_jpg(img, os.path.join(IMAGES, name), quality=90)
+    # Quality 80: drawn stretched, tinted and under the backdrop, it cannot be
+    # told from quality 90 on a screen (48 dB there), and it is in the first
+    # download.
+    save_jpg(img, os.path.join(IMAGES, name), quality=80)
     m = np.asarray(Image.open(os.path.join(IMAGES, name)), np.float32).reshape(-1, 3).mean(0)
     print("images/%s mean %.1f %.1f %.1f" % ((name,) + tuple(m)))
 
