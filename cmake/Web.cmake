@@ -34,6 +34,8 @@ if(NOT DEFINED VELLORA_WEB_OPT)
 endif()
 add_compile_options(${VELLORA_WEB_OPT})
 
-# C++ exceptions are on everywhere (the game and the libraries' callers rely on them).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# C++ exceptions are on everywhere (the game and the libraries' callers rely
+# on them), as WebAssembly exceptions: every engine the game runs in has them,
+# and they cost far less code and time than exceptions emulated in JavaScript.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
