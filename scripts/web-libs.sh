@@ -209,14 +209,17 @@ cmake_web libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HAR
 # for 32-bit float samples and lets it resample to the mixer's rate), and
 # without what the game never asks of it: layers I and II (it plays layer III
 # only), integer output, downsampling, the equalizer, reading ID3v2 and ICY
-# tags (they are still skipped), console messages. Its configure does not know wasm32, so it is told of a 32-bit x86
-# host with no assembly; emcc compiles everything. Its own optimisation flags
-# are replaced by the size-first ones.
+# tags (they are still skipped), console messages. Its tables are computed
+# when a decoder is made (under a millisecond) rather than shipped: 30 KB of
+# floats that do not compress. Its configure does not know wasm32, so it is
+# told of a 32-bit x86 host with no assembly; emcc compiles everything. Its
+# own optimisation flags are replaced by the size-first ones.
 deps=""
 mpg_opts=(--host=i686-pc-linux-gnu --disable-shared --enable-static --with-cpu=generic_float
   --with-optimization=0 --disable-modules --disable-largefile --with-audio=dummy --with-default-audio=dummy
   --disable-network --disable-8bit --disable-16bit --disable-32bit --disable-downsample --disable-equalizer
-  --disable-id3v2 --disable-icy --disable-string --disable-messages --disable-feature_report --disable-layer1 --disable-layer2)
+  --disable-id3v2 --disable-icy --disable-string --disable-messages --disable-feature_report
+  --disable-layer1 --disable-layer2 --enable-runtime-tables)
 mpg_cflags="-Os -DNDEBUG -fomit-frame-pointer -ffast-math"
 if ! built mpg123 "${mpg_opts[@]}" "$mpg_cflags"; then
   echo "Building mpg123 for the web" >&2
