@@ -33,7 +33,15 @@ if(NOT DEFINED VELLORA_WEB_OPT)
   set(VELLORA_WEB_OPT -Os)
 endif()
 add_compile_options(${VELLORA_WEB_OPT})
+# Link-time optimisation over the game's own code: it drops and merges more
+# across files (the libraries are plain objects; it gains little there).
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options(-flto)
+  add_link_options(-flto)
+endif()
 
-# C++ exceptions are on everywhere (the game and the libraries' callers rely on them).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# C++ exceptions are on everywhere (the game and the libraries' callers rely
+# on them), as WebAssembly exceptions: every engine the game runs in has them,
+# and they cost far less code and time than exceptions emulated in JavaScript.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

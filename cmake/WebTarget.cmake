@@ -36,13 +36,16 @@ foreach(asset ${VELLORA_LATE_ASSETS})
   target_link_options(vellora PRIVATE "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/${asset}")
 endforeach()
 set_target_properties(vellora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELLORA_SITE_DIR} SUFFIX ".js")
+# -O2 rather than -Os or -Oz: those came out no smaller once gzipped.
+# WebGL 1 only: SDL's renderer asks for OpenGL ES 2, which is WebGL 1, and
+# allowing WebGL 2 would only add the bindings of its calls.
 target_link_options(vellora PRIVATE
   -O2
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sMIN_WEBGL_VERSION=1
-  -sMAX_WEBGL_VERSION=2
+  -sMAX_WEBGL_VERSION=1
   -sMINIFY_HTML=0
   -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1

@@ -32,7 +32,10 @@ for entry in "${PACKAGES[@]}"; do
   set -- $entry
   wanted+="$1=$(source_version "$2") "
 done
-wanted+="emcc=$(dpkg-query -W -f='${Version}' emscripten)"
+wanted+="emcc=$(dpkg-query -W -f='${Version}' emscripten) "
+# Every option below is in this script: a changed script checks each
+# library's own stamp again.
+wanted+="recipe=$(sha256sum "$0" | cut -c1-16)"
 stamp="$prefix/.built"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
   echo "$prefix"
@@ -114,54 +117,119 @@ mkdir -p "$prefix/lib" "$prefix/include" "$work/obj"
 toolchain="$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake"
 [ -f "$toolchain" ] || toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
-# Each library keeps a stamp with its source version, so an interrupted or
-# partly changed build redoes only what is missing.
-built() { [ -f "$prefix/.built-$1" ] && [ "$(cat "$prefix/.built-$1")" = "$(cut -d' ' -f1 "$src/$1.dir")" ]; }
-mark() { cut -d' ' -f1 "$src/$1.dir" > "$prefix/.built-$1"; }
+# Each library keeps a stamp with its source version and a digest of the
+# options it is built with and of the stamps of the libraries it is built on,
+# so a changed option rebuilds it (and what builds on it), and an interrupted
+# or partly changed build redoes only what is missing.
+# Usage: stamp_of NAME [OPTION...]; the libraries built on are in $deps.
+deps=""
+stamp_of() {
+  local name="$1"; shift
+  local dep_stamps="" d
+  for d in $deps; do dep_stamps+="$(cat "$prefix/.built-$d" 2>/dev/null) "; done
+  echo "$(cut -d' ' -f1 "$src/$name.dir") $(printf '%s\n' "$@" "$dep_stamps" | sha256sum | cut -c1-16)"
+}
+built() { local name="$1"; shift; [ -f "$prefix/.built-$name" ] && [ "$(cat "$prefix/.built-$name")" = "$(stamp_of "$name" "$@")" ]; }
+mark() { local name="$1"; shift; stamp_of "$name" "$@" > "$prefix/.built-$name"; }
 
+# Every library is built for size: all of it arrives before the title, and
+# the game's per-frame work in them is small.
+cmake_common=(-DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=OFF)
+# Usage: cmake_web NAME [CMAKE_OPTION...]; a function named prepare_NAME, if
+# there is one, runs between configuring and building (in the build folder).
 cmake_web() {
   local name="$1"; shift
-  built "$name" && return 0
+  local hook="prepare_${name//-/_}" extra=""
+  declare -F "$hook" > /dev/null && extra="$(declare -f "$hook")"
+  built "$name" "${cmake_common[@]}" "$@" "$extra" && return 0
   echo "Building $name for the web" >&2
   rm -rf "$work/obj/$name"
   cmake -S "$(srcdir "$name")" -B "$work/obj/$name" -G "Unix Makefiles" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >&2
+    "${cmake_common[@]}" "$@" >&2
+  if [ -n "$extra" ]; then (cd "$work/obj/$name" && "$hook"); fi
   cmake --build "$work/obj/$name" -j "$jobs" >&2
   cmake --install "$work/obj/$name" >&2
-  mark "$name"
+  mark "$name" "${cmake_common[@]}" "$@" "$extra"
 }
 
-cmake_web libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+# SDL without what the game never uses in a browser: no game controllers,
+# haptics, sensors, power or locale queries, no disk-writer audio or
+# offscreen video, no YUV textures and no RLE surfaces. The software
+# renderer and its blitters stay: they draw the 2D-canvas fallback.
+cmake_web libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF \
+  -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF \
+  "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0"
+deps="libsdl2"
 
+# SDL_image with the two formats the game loads and saves, PNG and JPEG
+# (through its bundled stb loader, so no libpng or libjpeg is needed).
 cmake_web libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON \
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+  -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+  -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+  -DSDL2IMAGE_XV=OFF \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 
+# FreeType with what SDL_ttf needs for the game's TrueType fonts: the
+# TrueType driver and its sfnt tables, the auto-hinter (the fonts carry no
+# hinting instructions, so it is the hinter FreeType picks for them, and the
+# bytecode interpreter is left out) and the anti-aliasing rasterizer. No
+# other font formats, no compressed or Mac resource fonts, no colour, SVG or
+# variable fonts, no glyph names. prepare_freetype writes the module list and turns the options off in the options header
+# that the configure step made (the build and the installed headers use it).
+prepare_freetype() {
+  local cfg=include/freetype/config m opt
+  local modules="autofit_module_class:FT_Module_Class tt_driver_class:FT_Driver_ClassRec
+    sfnt_module_class:FT_Module_Class ft_smooth_renderer_class:FT_Renderer_Class"
+  local off="FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_POSTSCRIPT_NAMES
+    FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
+    FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_COLOR_LAYERS
+    TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING
+    TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF"
+  for m in $modules; do echo "FT_USE_MODULE( ${m#*:}, ${m%%:*} )"; done > "$cfg/ftmodule.h"
+  for opt in $off; do
+    grep -Eq "^#define $opt\b" "$cfg/ftoption.h" || { echo "web-libs: no $opt in FreeType's options" >&2; return 1; }
+    sed -i -E "s|^#define $opt\b.*|/* #undef $opt */|" "$cfg/ftoption.h"
+  done
+}
+deps=""
 cmake_web freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
+deps="libsdl2 freetype"
 cmake_web libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
   -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
 
 # libmpg123 alone, with the portable floating-point decoder (the game asks
-# for 32-bit float samples and lets it resample to the mixer's rate). Its
-# configure does not know wasm32, so it is told of a 32-bit x86 host with no
-# assembly; emcc compiles everything.
-if ! built mpg123; then
+# for 32-bit float samples and lets it resample to the mixer's rate), and
+# without what the game never asks of it: layers I and II (it plays layer III
+# only), integer output, downsampling, the equalizer, reading ID3v2 and ICY
+# tags (they are still skipped), console messages. Its tables are computed
+# when a decoder is made (under a millisecond) rather than shipped: 30 KB of
+# floats that do not compress. Its configure does not know wasm32, so it is
+# told of a 32-bit x86 host with no assembly; emcc compiles everything. Its
+# own optimisation flags are replaced by the size-first ones.
+deps=""
+mpg_opts=(--host=i686-pc-linux-gnu --disable-shared --enable-static --with-cpu=generic_float
+  --with-optimization=0 --disable-modules --disable-largefile --with-audio=dummy --with-default-audio=dummy
+  --disable-network --disable-8bit --disable-16bit --disable-32bit --disable-downsample --disable-equalizer
+  --disable-id3v2 --disable-icy --disable-string --disable-messages --disable-feature_report
+  --disable-layer1 --disable-layer2 --enable-runtime-tables)
+mpg_cflags="-Os -DNDEBUG -fomit-frame-pointer -ffast-math"
+if ! built mpg123 "${mpg_opts[@]}" "$mpg_cflags"; then
   echo "Building mpg123 for the web" >&2
   mpg_obj="$work/obj/mpg123"
   rm -rf "$mpg_obj" && mkdir -p "$mpg_obj"
-  (cd "$mpg_obj" && emconfigure "$(srcdir mpg123)/configure" --host=i686-pc-linux-gnu \
-     --prefix="$prefix" --disable-shared --enable-static --with-cpu=generic_float \
-     --disable-modules --disable-largefile --with-audio=dummy --with-default-audio=dummy --disable-network >&2 \
+  (cd "$mpg_obj" && CFLAGS="$mpg_cflags" emconfigure "$(srcdir mpg123)/configure" --prefix="$prefix" "${mpg_opts[@]}" >&2 \
    && emmake make -j "$jobs" src/libmpg123/libmpg123.la >&2)
   cp "$mpg_obj/src/libmpg123/.libs/libmpg123.a" "$prefix/lib/"
   cp "$mpg_obj/src/libmpg123/mpg123.h" "$(srcdir mpg123)/src/libmpg123/fmt123.h" "$prefix/include/"
-  mark mpg123
+  mark mpg123 "${mpg_opts[@]}" "$mpg_cflags"
 fi
 
 # nlohmann-json is header-only: the system's copy, so both builds use one version.

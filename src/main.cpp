@@ -10,12 +10,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLineResult parsed = parseCommandLine(args);
     if (int code = handleInfoOptions(parsed, "vellora"); code >= 0) return code;
-    std::unique_ptr<Startup> game;
+    // Static: in a page the frames go on after main() returns.
+    static std::unique_ptr<Startup> game;
     return runApp(
         parsed.options,
-        [&game, &parsed](plat::Engine& engine) {
+        [&parsed](plat::Engine& engine) {
             game = std::make_unique<Startup>(engine, parsed.options.board, parsed.options.start,
                                              parsed.options.errorReports);
         },
-        [&game] { game.reset(); });
+        [] { game.reset(); });
 }

@@ -33,7 +33,7 @@ void runWindow(plat::Engine& engine, long long frames) {
         if (ev.frame >= static_cast<std::uint64_t>(frames)) engine.requestQuit();
     });
     engine.run();
-    engine.events().removeFrameListener(stop);
+    if (!plat::Engine::framesOutliveRun()) engine.events().removeFrameListener(stop);
 }
 
 }  // namespace
@@ -60,14 +60,16 @@ int handleInfoOptions(const CommandLineResult& parsed, const std::string& progra
 
 int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buildFirstScreen,
            const std::function<void()>& tearDown) {
-    std::optional<plat::Script> script;
+    // On the heap, like the engine: its frames may outlive this function.
+    std::unique_ptr<plat::Script> script;
     if (!cl.script.empty()) {
         std::string error;
-        script = plat::Script::load(cl.script, error);
-        if (!script) {
+        std::optional<plat::Script> loaded = plat::Script::load(cl.script, error);
+        if (!loaded) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
+        script = std::make_unique<plat::Script>(std::move(*loaded));
     }
     try {
         // On the heap: where the host drives the frame loop itself (a page's
@@ -77,14 +79,23 @@ int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buil
         // Declared after the engine, so it runs first on every way out.
         struct TearDownGuard {
             const std::function<void()>& fn;
+            bool kept = false;
             ~TearDownGuard() {
-                if (fn) fn();
+                if (fn && !kept) fn();
             }
         } guard{tearDown};
         if (buildFirstScreen) buildFirstScreen(engine);
-        if (script) engine.setInputSource([&] { script->feed(engine); });
-        if (cl.engine.headless) runHeadless(engine, script ? &*script : nullptr, cl.frames);
+        if (script) engine.setInputSource([s = script.get(), &engine] { s->feed(engine); });
+        if (cl.engine.headless) runHeadless(engine, script.get(), cl.frames);
         else runWindow(engine, cl.frames);
+        if (!cl.engine.headless && plat::Engine::framesOutliveRun()) {
+            // The page calls the frames from now on: the engine, the script
+            // and the first screen stay for the page's life.
+            guard.kept = true;
+            (void)owned.release();
+            (void)script.release();
+            return 0;
+        }
         engine.requestQuit();  // sends the exit event when nothing else did
         engine.setInputSource(nullptr);
         // The last saves go before the game does, if the disk answers in time.

@@ -261,7 +261,7 @@ void Engine::step() {
 
 void Engine::run() {
 #ifdef __EMSCRIPTEN__
-    runInBrowser(*this);  // does not return: the browser calls the frames
+    runInBrowser(*this);  // returns at once: the browser calls the frames
     return;
 #endif
     using clock = std::chrono::steady_clock;

@@ -102,8 +102,19 @@ public:
 
     // Runs one frame in the order above (headless: advances the clock first).
     void step();
-    // Window runs: paces frames at 30 a second until quit is requested.
+    // Window runs: paces frames at 30 a second until quit is requested. In
+    // a page it hands the frames to the browser and returns at once: the
+    // browser calls them after main() has returned (framesOutliveRun()).
     void run();
+    // True where run() returns with the frames still to come, so the caller
+    // keeps the engine and what its frames use for the page's life.
+    static constexpr bool framesOutliveRun() {
+#ifdef __EMSCRIPTEN__
+        return true;
+#else
+        return false;
+#endif
+    }
     // Sends the exit event (once) and ends run() after the current frame.
     void requestQuit();
     bool quitRequested() const;

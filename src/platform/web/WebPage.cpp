@@ -122,7 +122,10 @@ void runFrame(void*) {
 void runInBrowser(Engine& engine) {
     g_pace.engine = &engine;
     g_pace.next = emscripten_get_now();
-    emscripten_set_main_loop_arg(runFrame, nullptr, 0, 1);
+    // No simulated infinite loop: it unwinds the stack with a JavaScript
+    // exception, and with WebAssembly exceptions that runs the destructors
+    // of everything on it (the engine included) on the way out.
+    emscripten_set_main_loop_arg(runFrame, nullptr, 0, 0);
 }
 
 int playingChannels(Audio& audio) {

@@ -34,7 +34,8 @@ private:
     bool suspended_ = false;
 };
 
-// Runs the engine's frames from the browser's animation frames, at 30 a second.
+// Runs the engine's frames from the browser's animation frames, at 30 a
+// second, and returns at once: the frames come after main() returns.
 void runInBrowser(Engine& engine);
 
 // How many of the 32 channels are playing now (the page reports it to tests).
