@@ -17,5 +17,10 @@ int main(int argc, char** argv) {
             game = std::make_unique<Startup>(engine, parsed.options.board, parsed.options.start,
                                              parsed.options.errorReports);
         },
-        [&game] { game.reset(); });
+        [&game] { game.reset(); },
+        // The browser's start, in steps.
+        [&game, &parsed](plat::Engine& engine, plat::StartSteps& steps) {
+            game = std::make_unique<Startup>(engine, parsed.options.board, parsed.options.start,
+                                             parsed.options.errorReports, steps);
+        });
 }

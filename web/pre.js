@@ -117,7 +117,8 @@ Module.printErr = Module.printErr || function (text) {
   };
 })();
 
-// Sound: browsers start an AudioContext suspended and resume it only inside
+// Sound: the game makes its AudioContext at the first of these gestures.
+// Browsers start an AudioContext suspended and resume it only inside
 // a user activation, which a touch gives at touchend (not touchstart), a
 // mouse at click/pointerup, a key at keydown. These listeners try on each of
 // them until the context runs, and are armed again whenever it stops
@@ -135,6 +136,9 @@ Module.printErr = Module.printErr || function (text) {
   };
   var resume = function () {
     var ctx = context();
+    // The game opens its sound here, at the first gesture (see
+    // vellora_open_sound); before the runtime is up there is none to open.
+    if (!ctx && Module._vellora_open_sound) { Module._vellora_open_sound(); ctx = context(); }
     if (!ctx) return;  // no sound opened yet: stay armed for the next one
     watch(ctx);
     if (ctx.state === 'running') { disarm(); return; }

@@ -36,6 +36,34 @@ void runWindow(plat::Engine& engine, long long frames) {
     engine.events().removeFrameListener(stop);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's window run, in steps. The page's engine lives as long as the
+// page: the runtime never exits, so nothing tears it down.
+[[noreturn]] void startInSteps(const plat::EngineOptions& options, const std::function<void(plat::Engine&)>& buildFirstScreen,
+                  const FirstScreenSteps& firstScreenSteps) {
+    struct Start {
+        plat::EngineOptions options;
+        std::unique_ptr<plat::Display> display;
+        std::unique_ptr<plat::Engine> engine;
+    };
+    auto start = std::make_shared<Start>();
+    start->options = options;
+    auto steps = std::make_unique<plat::StartSteps>();
+    steps->then([start](plat::StartSteps&) { start->display = plat::Engine::makeDisplay(start->options); });
+    steps->then([start, buildFirstScreen, firstScreenSteps](plat::StartSteps& more) {
+        start->engine = std::make_unique<plat::Engine>(start->options, std::move(start->display));
+        plat::Engine& engine = *start->engine;
+        if (firstScreenSteps) firstScreenSteps(engine, more);
+        else if (buildFirstScreen) more.then([&engine, buildFirstScreen](plat::StartSteps&) { buildFirstScreen(engine); });
+        more.then([start](plat::StartSteps&) {
+            plat::Engine& engine = *start->engine.release();  // kept for the page's life
+            engine.run();
+        });
+    });
+    plat::StartSteps::run(std::move(steps), [](const std::string& what) { std::fprintf(stderr, "vellora: %s\n", what.c_str()); });
+}
+#endif
+
 }  // namespace
 
 int handleInfoOptions(const CommandLineResult& parsed, const std::string& program) {
@@ -59,7 +87,14 @@ int handleInfoOptions(const CommandLineResult& parsed, const std::string& progra
 }
 
 int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buildFirstScreen,
-           const std::function<void()>& tearDown) {
+           const std::function<void()>& tearDown, const FirstScreenSteps& firstScreenSteps) {
+#ifdef __EMSCRIPTEN__
+    if (cl.script.empty() && cl.frames <= 0) {
+        startInSteps(cl.engine, buildFirstScreen, firstScreenSteps);  // does not return
+    }
+#else
+    (void)firstScreenSteps;
+#endif
     std::optional<plat::Script> script;
     if (!cl.script.empty()) {
         std::string error;

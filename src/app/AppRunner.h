@@ -4,12 +4,19 @@
 #include <functional>
 
 #include "app/CommandLine.h"
+#include "platform/StartSteps.h"
 
 // Returns the process exit code: 0, or 1 when the script failed or the
 // engine could not start. `tearDown` runs after the exit event and before the
 // engine goes, so whatever buildFirstScreen made can let go of it in time.
+//
+// The browser build starts a window run in steps instead, each in a task of
+// its own (see StartSteps): the display, the engine, then the steps that
+// `firstScreenSteps` queues (given one; else buildFirstScreen as one step),
+// then the frames; it returns without waiting for them.
+using FirstScreenSteps = std::function<void(plat::Engine&, plat::StartSteps&)>;
 int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buildFirstScreen,
-           const std::function<void()>& tearDown = {});
+           const std::function<void()>& tearDown = {}, const FirstScreenSteps& firstScreenSteps = {});
 // Handles --help and --version and bad options; returns an exit code, or -1
 // when the program should go on to run.
 int handleInfoOptions(const CommandLineResult& parsed, const std::string& program);

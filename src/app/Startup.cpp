@@ -17,6 +17,7 @@
 #include "core/storyboard.h"
 #include "game/Implementation.h"
 #include "platform/PageAddress.h"
+#include "scene/Splash.h"
 
 int FPS = 0;
 
@@ -43,6 +44,26 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std:
     : engine_(engine) {
     // Without these files the game cannot be played at all: stop before anything starts.
     if (std::string missing = checkRequiredAssets(engine_); !missing.empty()) throw std::runtime_error(missing);
+    start(errorReports);
+    showSplash(firstBoard, firstStart);
+}
+
+Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std::string& firstStart,
+                 bool errorReports, plat::StartSteps& steps)
+    : engine_(engine) {
+    for (auto& check : requiredAssetChecks(engine_)) {
+        steps.then([check = std::move(check)](plat::StartSteps&) {
+            if (std::string missing = check(); !missing.empty()) throw std::runtime_error(missing);
+        });
+    }
+    // The splash picture is read and made a texture before the splash
+    // shows it, so its first frame is not the one that pays for it.
+    steps.then([this](plat::StartSteps&) { engine_.display().warmImage(Splash::kImage); });
+    steps.then([this, errorReports](plat::StartSteps&) { start(errorReports); });
+    steps.then([this, firstBoard, firstStart](plat::StartSteps&) { showSplash(firstBoard, firstStart); });
+}
+
+void Startup::start(bool errorReports) {
     prepareDisplay();
     createServices();
     // The first line of every run's trace: what draws it.
@@ -57,6 +78,9 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std:
     ErrorReporting = std::make_unique<class ErrorReporting>(engine_.events(), engine_.http(), engine_.device(), reports);
     createGameModules();
     registerScenes(*storyboard);
+}
+
+void Startup::showSplash(const std::string& firstBoard, const std::string& firstStart) {
     SceneOptions splash;
     if (!firstBoard.empty()) splash.params = {{"board", firstBoard}};
     if (!firstBoard.empty() && !firstStart.empty()) splash.params = {{"board", firstBoard}, {"start", firstStart}, {"link", true}};

@@ -65,6 +65,12 @@ struct EngineOptions {
 class Engine {
 public:
     explicit Engine(const EngineOptions& options);
+    // With a display made beforehand by makeDisplay (from the same options),
+    // which the browser build makes in a task of its own.
+    Engine(const EngineOptions& options, std::unique_ptr<Display> display);
+    // The display an engine with these options shows; the browser build
+    // first puts the page's size and safe area into the options.
+    static std::unique_ptr<Display> makeDisplay(EngineOptions& options);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -14,6 +14,7 @@ public:
     static constexpr int kPreloadFrame = 3;
     static constexpr int kLeaveFrame = 4;
     static constexpr double kLeaveTimeMs = 250;  // "crossFade" to the title
+    static constexpr const char* kImage = "images/splash.png";
 
     Splash() : Scene("SPL.scene") {}
 

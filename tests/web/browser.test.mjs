@@ -169,7 +169,7 @@ test('phone: title, board list, a whole game by touch, saved statistics, pause o
   });
 
   await t.test('sound from touch alone: running after the first tap, and again after a suspension', async () => {
-    assert.equal(await audioState(), 'suspended', 'a browser lets no sound out before a touch');
+    assert.equal(await audioState(), 'none', 'the game opens no sound before a touch');
     assert.equal(await read('navigator.userActivation.hasBeenActive'), false, 'nothing has given the page a gesture yet');
     assert.ok(await read('Module._vellora_playing_channels()') > 0, 'the title song waits in its place');
     // A tap on the logo, which does nothing else.

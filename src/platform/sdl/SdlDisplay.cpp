@@ -249,6 +249,16 @@ bool SdlDisplay::probeImage(const std::string& file, int& width, int& height, st
     }
     width = surface->w;
     height = surface->h;
+#ifdef __EMSCRIPTEN__
+    if (!std::filesystem::path(file).is_absolute() && !textures_.count(path)) {
+        auto modified = std::filesystem::last_write_time(path, ec);
+        std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+        if (!ec) {
+            if (auto tex = wrapSurface(std::move(surface), painter_->wantsPixels()))
+                textures_[path] = CachedTexture{tex, modified, size};
+        }
+    }
+#endif
     return true;
 }
 
