@@ -15,7 +15,9 @@
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/BoardLayouts.h"
 #include "game/Implementation.h"
+#include "game/Preloader.h"
 #include "platform/PageAddress.h"
 #include "scene/Splash.h"
 
@@ -59,7 +61,14 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std:
     // The splash picture is read and made a texture before the splash
     // shows it, so its first frame is not the one that pays for it.
     steps.then([this](plat::StartSteps&) { engine_.display().warmImage(Splash::kImage); });
-    steps.then([this, errorReports](plat::StartSteps&) { start(errorReports); });
+    steps.then([this, errorReports](plat::StartSteps&) {
+        start(errorReports);
+        // The splash's preload goes the same way: a part a frame.
+        if (Preloader) Preloader->spreadOverFrames = true;
+    });
+    // The board catalogue is built on first use, which is the preload's
+    // start-up save: built here, in a step of its own.
+    steps.then([](plat::StartSteps&) { BoardLayouts::all(); });
     steps.then([this, firstBoard, firstStart](plat::StartSteps&) { showSplash(firstBoard, firstStart); });
 }
 

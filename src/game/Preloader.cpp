@@ -33,6 +33,34 @@ void Preloader::preload() {
     preloaded_ = true;
 }
 
+bool Preloader::preloadStep() {
+    if (preloaded_) return true;
+    switch (step_) {
+        case 0:
+            trace("start");
+            coreFirstHalf();
+            trace("cpre");
+            userData();
+            trace("usr");
+            break;
+        case 1:
+            audio();
+            trace("aud");
+            break;
+        case 2:
+            if (CSH && CSH->loadImagesStep()) return false;  // more images on the next call
+            trace("csh");
+            break;
+        default:
+            coreSecondHalf();
+            trace("cpost");
+            preloaded_ = true;
+            return true;
+    }
+    ++step_;
+    return false;
+}
+
 std::vector<std::string> Preloader::catalogueKeys() {
     std::vector<std::string> keys;
     for (const BoardLayout& layout : BoardLayouts::all()) keys.push_back(layout.key);

@@ -103,7 +103,9 @@ void SdlDisplay::openWindow(const EngineOptions& options) {
 #ifdef __EMSCRIPTEN__
     // A page's canvas: its size on screen comes from the page's style and
     // its pixels (device pixels) from here; the page reports its resizes.
-    const Uint32 flags = 0;
+    // Made for OpenGL at once: the renderer would otherwise make the window
+    // again, and the canvas's drawing buffer twice more.
+    const Uint32 flags = SDL_WINDOW_OPENGL;
 #else
     const Uint32 flags = SDL_WINDOW_RESIZABLE;
 #endif
