@@ -11,6 +11,7 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 constexpr int kQuitSaveLimitMs = 5000;
 
 // Headless: run until the script is done and at least `frames` frames have run.
@@ -35,6 +36,7 @@ void runWindow(plat::Engine& engine, long long frames) {
     engine.run();
     engine.events().removeFrameListener(stop);
 }
+#endif
 
 #ifdef __EMSCRIPTEN__
 // The browser's window run, in steps. The page's engine lives as long as the
@@ -89,12 +91,11 @@ int handleInfoOptions(const CommandLineResult& parsed, const std::string& progra
 int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buildFirstScreen,
            const std::function<void()>& tearDown, const FirstScreenSteps& firstScreenSteps) {
 #ifdef __EMSCRIPTEN__
-    if (cl.script.empty() && cl.frames <= 0) {
-        startInSteps(cl.engine, buildFirstScreen, firstScreenSteps);  // does not return
-    }
+    // A page has no command line: no script, no frame limit, no way out.
+    (void)tearDown;
+    startInSteps(cl.engine, buildFirstScreen, firstScreenSteps);  // does not return
 #else
     (void)firstScreenSteps;
-#endif
     std::optional<plat::Script> script;
     if (!cl.script.empty()) {
         std::string error;
@@ -142,4 +143,5 @@ int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buil
         return 1;
     }
     return 0;
+#endif
 }

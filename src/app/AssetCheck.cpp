@@ -50,37 +50,32 @@ std::string checkSheet(plat::Engine& engine, const std::string& info, const std:
 
 }  // namespace
 
-std::vector<std::function<std::string()>> requiredAssetChecks(plat::Engine& engine) {
-    std::vector<std::function<std::string()>> checks;
-    checks.push_back([&engine] {
-        return checkSheet(engine, CacheManager::UI_SHEET_INFO, CacheManager::UI_SHEET_IMAGE, true);
-    });
-    checks.push_back([&engine] {
-        return checkSheet(engine, CacheManager::PALETTE_SHEET_INFO, CacheManager::PALETTE_SHEET_IMAGE, false);
-    });
-    // In the browser the board list's sheet comes after the title; its loader
-    // names it if it does not come whole.
-    checks.push_back([&engine]() -> std::string {
-        plat::Files& files = engine.files();
-        const bool later = engine.lateAssets().waiting() &&
-                           !files.exists(files.path(CacheManager::LAYOUT_SHEET_IMAGE, plat::BaseDir::Resource));
-        if (later) return {};
-        return checkImage(engine.display(), CacheManager::LAYOUT_SHEET_IMAGE, CacheManager::LAYOUT_SHEET_SIZE,
-                          CacheManager::LAYOUT_SHEET_SIZE);
-    });
-    checks.push_back([&engine]() -> std::string {
-        plat::Display& display = engine.display();
-        for (const char* file : {"images/hole.png", "images/peg.png", "images/path.png", "images/pegglow.png"})
-            if (auto e = checkImage(display, file); !e.empty()) return e;
-        if (!display.fontOpens(config::kInterfaceFont))
-            return problem(std::string("fonts/") + config::kInterfaceFont, "cannot be opened as a font");
-        return {};
-    });
-    return checks;
+std::string checkRequiredAssetsPart(plat::Engine& engine, int part) {
+    plat::Display& display = engine.display();
+    switch (part) {
+        case 0: return checkSheet(engine, CacheManager::UI_SHEET_INFO, CacheManager::UI_SHEET_IMAGE, true);
+        case 1: return checkSheet(engine, CacheManager::PALETTE_SHEET_INFO, CacheManager::PALETTE_SHEET_IMAGE, false);
+        case 2: {
+            // In the browser the board list's sheet comes after the title; its
+            // loader names it if it does not come whole.
+            plat::Files& files = engine.files();
+            const bool later = engine.lateAssets().waiting() &&
+                               !files.exists(files.path(CacheManager::LAYOUT_SHEET_IMAGE, plat::BaseDir::Resource));
+            if (later) return {};
+            return checkImage(display, CacheManager::LAYOUT_SHEET_IMAGE, CacheManager::LAYOUT_SHEET_SIZE,
+                              CacheManager::LAYOUT_SHEET_SIZE);
+        }
+        default:
+            for (const char* file : {"images/hole.png", "images/peg.png", "images/path.png", "images/pegglow.png"})
+                if (auto e = checkImage(display, file); !e.empty()) return e;
+            if (!display.fontOpens(config::kInterfaceFont))
+                return problem(std::string("fonts/") + config::kInterfaceFont, "cannot be opened as a font");
+            return {};
+    }
 }
 
 std::string checkRequiredAssets(plat::Engine& engine) {
-    for (const auto& check : requiredAssetChecks(engine))
-        if (std::string e = check(); !e.empty()) return e;
+    for (int part = 0; part < kRequiredAssetParts; ++part)
+        if (std::string e = checkRequiredAssetsPart(engine, part); !e.empty()) return e;
     return {};
 }

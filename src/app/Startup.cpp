@@ -43,33 +43,54 @@ void cheatGame() {
 
 Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std::string& firstStart,
                  bool errorReports)
-    : engine_(engine) {
-    // Without these files the game cannot be played at all: stop before anything starts.
-    if (std::string missing = checkRequiredAssets(engine_); !missing.empty()) throw std::runtime_error(missing);
-    start(errorReports);
-    showSplash(firstBoard, firstStart);
+    : engine_(engine), firstBoard_(firstBoard), firstStart_(firstStart), errorReports_(errorReports) {
+    for (int part = 0; part < kStartParts; ++part)
+        if (!steppedOnly(part)) startPart(part);
 }
 
 Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std::string& firstStart,
                  bool errorReports, plat::StartSteps& steps)
-    : engine_(engine) {
-    for (auto& check : requiredAssetChecks(engine_)) {
-        steps.then([check = std::move(check)](plat::StartSteps&) {
-            if (std::string missing = check(); !missing.empty()) throw std::runtime_error(missing);
-        });
+    : engine_(engine), firstBoard_(firstBoard), firstStart_(firstStart), errorReports_(errorReports), stepped_(true) {
+    for (int part = 0; part < kStartParts; ++part)
+        steps.then([this, part](plat::StartSteps&) { startPart(part); });
+}
+
+namespace {
+// The start, part by part: the asset checks (without these files the game
+// cannot be played at all: it stops before anything starts), the splash
+// picture, the services, the board catalogue, the splash.
+constexpr int kSplashPicture = kRequiredAssetParts, kServices = kSplashPicture + 1,
+              kCatalogue = kServices + 1, kShowSplash = kCatalogue + 1;
+}  // namespace
+
+// Parts that only take work out of later frames: a start in one go leaves
+// them to where the work falls.
+bool Startup::steppedOnly(int part) { return part == kSplashPicture || part == kCatalogue; }
+
+void Startup::startPart(int part) {
+    static_assert(kShowSplash + 1 == kStartParts);
+    if (part < kRequiredAssetParts) {
+        if (std::string missing = checkRequiredAssetsPart(engine_, part); !missing.empty())
+            throw std::runtime_error(missing);
+        return;
     }
-    // The splash picture is read and made a texture before the splash
-    // shows it, so its first frame is not the one that pays for it.
-    steps.then([this](plat::StartSteps&) { engine_.display().warmImage(Splash::kImage); });
-    steps.then([this, errorReports](plat::StartSteps&) {
-        start(errorReports);
-        // The splash's preload goes the same way: a part a frame.
-        if (Preloader) Preloader->spreadOverFrames = true;
-    });
-    // The board catalogue is built on first use, which is the preload's
-    // start-up save: built here, in a step of its own.
-    steps.then([](plat::StartSteps&) { BoardLayouts::all(); });
-    steps.then([this, firstBoard, firstStart](plat::StartSteps&) { showSplash(firstBoard, firstStart); });
+    switch (part) {
+        case kSplashPicture:
+            // Read and made a texture before the splash shows it, so its
+            // first frame is not the one that pays for it.
+            engine_.display().warmImage(Splash::kImage);
+            break;
+        case kServices:
+            start(errorReports_);
+            // A stepped start spreads the splash's preload too: a part a frame.
+            if (Preloader) Preloader->spreadOverFrames = stepped_;
+            break;
+        case kCatalogue:
+            // Built on first use, which is the preload's start-up save.
+            BoardLayouts::all();
+            break;
+        default: showSplash(firstBoard_, firstStart_); break;
+    }
 }
 
 void Startup::start(bool errorReports) {

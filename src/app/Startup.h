@@ -32,6 +32,9 @@ public:
     bool onKeyEvent(const plat::KeyEvent& event);
 
 private:
+    static constexpr int kStartParts = 8;  // the asset checks' 4 parts and 4 more
+    static bool steppedOnly(int part);
+    void startPart(int part);
     void start(bool errorReports);
     void showSplash(const std::string& firstBoard, const std::string& firstStart);
     void prepareDisplay();
@@ -40,6 +43,10 @@ private:
     bool routeBackKey();
 
     plat::Engine& engine_;
+    // What the stepped start needs at its later parts.
+    std::string firstBoard_, firstStart_;
+    bool errorReports_ = true;
+    bool stepped_ = false;
     plat::ListenerId resizeListener_ = 0;
     plat::ListenerId systemListener_ = 0;
     plat::ListenerId keyListener_ = 0;

@@ -18,19 +18,8 @@
 std::unique_ptr<class Preloader> Preloader;
 
 void Preloader::preload() {
-    if (preloaded_) return;
-    trace("start");
-    coreFirstHalf();
-    trace("cpre");
-    userData();
-    trace("usr");
-    audio();
-    trace("aud");
-    images();
-    trace("csh");
-    coreSecondHalf();
-    trace("cpost");
-    preloaded_ = true;
+    while (!preloadStep()) {
+    }
 }
 
 bool Preloader::preloadStep() {
@@ -107,10 +96,6 @@ void Preloader::countFinishedGame() {
 
 void Preloader::audio() {
     if (AUD) AUD->startUp();
-}
-
-void Preloader::images() {
-    preloadImages();  // images, UI and layout sheets, sprite sequences (needs CSH)
 }
 
 void Preloader::coreSecondHalf() {

@@ -31,7 +31,6 @@ private:
     void userData() const;
     static void countFinishedGame();
     static void audio();
-    static void images();
     static void coreSecondHalf();
     static void trace(const char* text);
 

@@ -3,10 +3,10 @@
 // one task holds the page for long while the game starts (the page stays
 // responsive, and a slow phone sees no long task). A step may queue more
 // steps; they run after those already queued.
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -27,7 +27,8 @@ public:
 
 private:
     static void next(void* self);
-    std::deque<Step> steps_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
     Failed failed_;
 };
 

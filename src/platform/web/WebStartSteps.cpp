@@ -16,16 +16,15 @@ void StartSteps::run(std::unique_ptr<StartSteps> steps, Failed failed) {
 
 void StartSteps::next(void* self) {
     std::unique_ptr<StartSteps> steps(static_cast<StartSteps*>(self));
-    if (steps->steps_.empty()) return;
-    Step step = std::move(steps->steps_.front());
-    steps->steps_.pop_front();
+    if (steps->next_ >= steps->steps_.size()) return;
+    Step step = std::move(steps->steps_[steps->next_++]);
     try {
         step(*steps);
     } catch (const std::exception& e) {
         if (steps->failed_) steps->failed_(e.what());
         return;
     }
-    if (!steps->steps_.empty()) emscripten_async_call(&StartSteps::next, steps.release(), 0);
+    if (steps->next_ < steps->steps_.size()) emscripten_async_call(&StartSteps::next, steps.release(), 0);
 }
 
 }  // namespace plat
