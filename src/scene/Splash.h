@@ -15,7 +15,7 @@ public:
     static constexpr int kPreloadFrame = 3;
     static constexpr int kLeaveFrame = 4;
     static constexpr double kLeaveTimeMs = 250;  // "crossFade" to the title
-    static constexpr const char* kImage = "images/splash.png";
+    static constexpr const char* kImage = "images/splash.jpg";
     // A frame's share of a preload spread over frames.
     static constexpr double kPreloadSliceMs = 3;
 
