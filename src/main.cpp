@@ -18,5 +18,10 @@ int main(int argc, char** argv) {
             game = std::make_unique<Startup>(engine, parsed.options.board, parsed.options.start,
                                              parsed.options.errorReports);
         },
-        [] { game.reset(); });
+        [] { game.reset(); },
+        // The browser's start, in steps; they run after main() has returned,
+        // so they keep their own copy of the options.
+        [options = parsed.options](plat::Engine& engine, plat::StartSteps& steps) {
+            game = std::make_unique<Startup>(engine, options.board, options.start, options.errorReports, steps);
+        });
 }

@@ -51,6 +51,41 @@ if (typeof WebGLRenderingContext === 'undefined' && Module.canvas) {
   Module.canvas.getContextSafariWebGL2Fixed = Module.canvas.getContext;
 }
 
+// Making the WebGL context and turning on its extensions holds the page for
+// tens of milliseconds. Both are done ahead here, in short tasks of their
+// own while the program still downloads. The runtime later asks for the same
+// kind of context ('webgl', as the game's renderer wants) with the same
+// attributes, and the browser hands this one back with its extensions on.
+(function () {
+  var canvas = Module.canvas;
+  if (!canvas || typeof WebGLRenderingContext === 'undefined') return;
+  var gl = null, names = [];
+  var enable = function () {
+    var until = performance.now() + 3;
+    while (names.length && performance.now() < until) gl.getExtension(names.shift());
+    if (names.length) setTimeout(enable, 0);
+  };
+  setTimeout(function () {
+    // At the size the game gives it (the page's device pixels, as
+    // js_page_width_px reads them): a drawing buffer made once, not twice.
+    var dpr = window.devicePixelRatio || 1;
+    canvas.width = Math.max(1, Math.round(window.innerWidth * dpr));
+    canvas.height = Math.max(1, Math.round(window.innerHeight * dpr));
+    try {
+      gl = canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false,
+        premultipliedAlpha: true, preserveDrawingBuffer: false });
+    } catch (e) {
+      gl = null;
+    }
+    if (!gl) return;  // the runtime tries again and falls back as it would
+    // The ones the runtime turns on: all but the debugging ones.
+    names = (gl.getSupportedExtensions() || []).filter(function (n) {
+      return n.indexOf('lose_context') < 0 && n.indexOf('debug') < 0;
+    });
+    setTimeout(enable, 0);
+  }, 0);
+})();
+
 // Failures the game reports on its error stream ("vellora: ...") end the
 // start; the page says so.
 Module.printErr = Module.printErr || function (text) {
@@ -118,7 +153,8 @@ Module.printErr = Module.printErr || function (text) {
   };
 })();
 
-// Sound: browsers start an AudioContext suspended and resume it only inside
+// Sound: the game makes its AudioContext at the first of these gestures.
+// Browsers start an AudioContext suspended and resume it only inside
 // a user activation, which a touch gives at touchend (not touchstart), a
 // mouse at click/pointerup, a key at keydown. These listeners try on each of
 // them until the context runs, and are armed again whenever it stops
@@ -136,6 +172,9 @@ Module.printErr = Module.printErr || function (text) {
   };
   var resume = function () {
     var ctx = context();
+    // The game opens its sound here, at the first gesture (see
+    // vellora_open_sound); before the runtime is up there is none to open.
+    if (!ctx && Module._vellora_open_sound) { Module._vellora_open_sound(); ctx = context(); }
     if (!ctx) return;  // no sound opened yet: stay armed for the next one
     watch(ctx);
     if (ctx.state === 'running') { disarm(); return; }

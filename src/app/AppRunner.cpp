@@ -11,6 +11,7 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 constexpr int kQuitSaveLimitMs = 5000;
 
 // Headless: run until the script is done and at least `frames` frames have run.
@@ -33,8 +34,38 @@ void runWindow(plat::Engine& engine, long long frames) {
         if (ev.frame >= static_cast<std::uint64_t>(frames)) engine.requestQuit();
     });
     engine.run();
-    if (!plat::Engine::framesOutliveRun()) engine.events().removeFrameListener(stop);
+    engine.events().removeFrameListener(stop);
 }
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The browser's window run, in steps that run after main() has returned. The
+// page's engine lives as long as the page: the runtime never exits, so
+// nothing tears it down.
+void startInSteps(const plat::EngineOptions& options, const std::function<void(plat::Engine&)>& buildFirstScreen,
+                  const FirstScreenSteps& firstScreenSteps) {
+    struct Start {
+        plat::EngineOptions options;
+        std::unique_ptr<plat::Display> display;
+        std::unique_ptr<plat::Engine> engine;
+    };
+    auto start = std::make_shared<Start>();
+    start->options = options;
+    auto steps = std::make_unique<plat::StartSteps>();
+    steps->then([start](plat::StartSteps&) { start->display = plat::Engine::makeDisplay(start->options); });
+    steps->then([start, buildFirstScreen, firstScreenSteps](plat::StartSteps& more) {
+        start->engine = std::make_unique<plat::Engine>(start->options, std::move(start->display));
+        plat::Engine& engine = *start->engine;
+        if (firstScreenSteps) firstScreenSteps(engine, more);
+        else if (buildFirstScreen) more.then([&engine, buildFirstScreen](plat::StartSteps&) { buildFirstScreen(engine); });
+        more.then([start](plat::StartSteps&) {
+            plat::Engine& engine = *start->engine.release();  // kept for the page's life
+            engine.run();
+        });
+    });
+    plat::StartSteps::run(std::move(steps), [](const std::string& what) { std::fprintf(stderr, "vellora: %s\n", what.c_str()); });
+}
+#endif
 
 }  // namespace
 
@@ -59,17 +90,23 @@ int handleInfoOptions(const CommandLineResult& parsed, const std::string& progra
 }
 
 int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buildFirstScreen,
-           const std::function<void()>& tearDown) {
-    // On the heap, like the engine: its frames may outlive this function.
-    std::unique_ptr<plat::Script> script;
+           const std::function<void()>& tearDown, const FirstScreenSteps& firstScreenSteps) {
+#ifdef __EMSCRIPTEN__
+    // A page has no command line: no script, no frame limit, no way out. The
+    // start goes on in the page's tasks after this returns.
+    (void)tearDown;
+    startInSteps(cl.engine, buildFirstScreen, firstScreenSteps);
+    return 0;
+#else
+    (void)firstScreenSteps;
+    std::optional<plat::Script> script;
     if (!cl.script.empty()) {
         std::string error;
-        std::optional<plat::Script> loaded = plat::Script::load(cl.script, error);
-        if (!loaded) {
+        script = plat::Script::load(cl.script, error);
+        if (!script) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        script = std::make_unique<plat::Script>(std::move(*loaded));
     }
     try {
         // On the heap: where the host drives the frame loop itself (a page's
@@ -79,23 +116,14 @@ int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buil
         // Declared after the engine, so it runs first on every way out.
         struct TearDownGuard {
             const std::function<void()>& fn;
-            bool kept = false;
             ~TearDownGuard() {
-                if (fn && !kept) fn();
+                if (fn) fn();
             }
         } guard{tearDown};
         if (buildFirstScreen) buildFirstScreen(engine);
-        if (script) engine.setInputSource([s = script.get(), &engine] { s->feed(engine); });
-        if (cl.engine.headless) runHeadless(engine, script.get(), cl.frames);
+        if (script) engine.setInputSource([&] { script->feed(engine); });
+        if (cl.engine.headless) runHeadless(engine, script ? &*script : nullptr, cl.frames);
         else runWindow(engine, cl.frames);
-        if (!cl.engine.headless && plat::Engine::framesOutliveRun()) {
-            // The page calls the frames from now on: the engine, the script
-            // and the first screen stay for the page's life.
-            guard.kept = true;
-            (void)owned.release();
-            (void)script.release();
-            return 0;
-        }
         engine.requestQuit();  // sends the exit event when nothing else did
         engine.setInputSource(nullptr);
         // The last saves go before the game does, if the disk answers in time.
@@ -118,4 +146,5 @@ int runApp(const CommandLine& cl, const std::function<void(plat::Engine&)>& buil
         return 1;
     }
     return 0;
+#endif
 }

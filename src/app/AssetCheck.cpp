@@ -50,27 +50,32 @@ std::string checkSheet(plat::Engine& engine, const std::string& info, const std:
 
 }  // namespace
 
-std::string checkRequiredAssets(plat::Engine& engine) {
+std::string checkRequiredAssetsPart(plat::Engine& engine, int part) {
     plat::Display& display = engine.display();
-    if (auto e = checkSheet(engine, CacheManager::UI_SHEET_INFO, CacheManager::UI_SHEET_IMAGE, true); !e.empty())
-        return e;
-    if (auto e = checkSheet(engine, CacheManager::PALETTE_SHEET_INFO, CacheManager::PALETTE_SHEET_IMAGE, false);
-        !e.empty())
-        return e;
-    // In the browser the board list's sheet comes after the title; its loader
-    // names it if it does not come whole.
-    plat::Files& files = engine.files();
-    const bool later = engine.lateAssets().waiting() &&
-                       !files.exists(files.path(CacheManager::LAYOUT_SHEET_IMAGE, plat::BaseDir::Resource));
-    if (!later) {
-        if (auto e = checkImage(display, CacheManager::LAYOUT_SHEET_IMAGE, CacheManager::LAYOUT_SHEET_SIZE,
-                                CacheManager::LAYOUT_SHEET_SIZE);
-            !e.empty())
-            return e;
+    switch (part) {
+        case 0: return checkSheet(engine, CacheManager::UI_SHEET_INFO, CacheManager::UI_SHEET_IMAGE, true);
+        case 1: return checkSheet(engine, CacheManager::PALETTE_SHEET_INFO, CacheManager::PALETTE_SHEET_IMAGE, false);
+        case 2: {
+            // In the browser the board list's sheet comes after the title; its
+            // loader names it if it does not come whole.
+            plat::Files& files = engine.files();
+            const bool later = engine.lateAssets().waiting() &&
+                               !files.exists(files.path(CacheManager::LAYOUT_SHEET_IMAGE, plat::BaseDir::Resource));
+            if (later) return {};
+            return checkImage(display, CacheManager::LAYOUT_SHEET_IMAGE, CacheManager::LAYOUT_SHEET_SIZE,
+                              CacheManager::LAYOUT_SHEET_SIZE);
+        }
+        default:
+            for (const char* file : {"images/hole.png", "images/peg.png", "images/path.png", "images/pegglow.png"})
+                if (auto e = checkImage(display, file); !e.empty()) return e;
+            if (!display.fontOpens(config::kInterfaceFont))
+                return problem(std::string("fonts/") + config::kInterfaceFont, "cannot be opened as a font");
+            return {};
     }
-    for (const char* file : {"images/hole.png", "images/peg.png", "images/path.png", "images/pegglow.png"})
-        if (auto e = checkImage(display, file); !e.empty()) return e;
-    if (!display.fontOpens(config::kInterfaceFont))
-        return problem(std::string("fonts/") + config::kInterfaceFont, "cannot be opened as a font");
+}
+
+std::string checkRequiredAssets(plat::Engine& engine) {
+    for (int part = 0; part < kRequiredAssetParts; ++part)
+        if (std::string e = checkRequiredAssetsPart(engine, part); !e.empty()) return e;
     return {};
 }

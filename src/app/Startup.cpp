@@ -15,8 +15,11 @@
 #include "core/UserData.h"
 #include "core/Utility.h"
 #include "core/storyboard.h"
+#include "game/BoardLayouts.h"
 #include "game/Implementation.h"
+#include "game/Preloader.h"
 #include "platform/PageAddress.h"
+#include "scene/Splash.h"
 
 int FPS = 0;
 
@@ -40,9 +43,57 @@ void cheatGame() {
 
 Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std::string& firstStart,
                  bool errorReports)
-    : engine_(engine) {
-    // Without these files the game cannot be played at all: stop before anything starts.
-    if (std::string missing = checkRequiredAssets(engine_); !missing.empty()) throw std::runtime_error(missing);
+    : engine_(engine), firstBoard_(firstBoard), firstStart_(firstStart), errorReports_(errorReports) {
+    for (int part = 0; part < kStartParts; ++part)
+        if (!steppedOnly(part)) startPart(part);
+}
+
+Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std::string& firstStart,
+                 bool errorReports, plat::StartSteps& steps)
+    : engine_(engine), firstBoard_(firstBoard), firstStart_(firstStart), errorReports_(errorReports), stepped_(true) {
+    for (int part = 0; part < kStartParts; ++part)
+        steps.then([this, part](plat::StartSteps&) { startPart(part); });
+}
+
+namespace {
+// The start, part by part: the asset checks (without these files the game
+// cannot be played at all: it stops before anything starts), the splash
+// picture, the services, the board catalogue, the splash.
+constexpr int kSplashPicture = kRequiredAssetParts, kServices = kSplashPicture + 1,
+              kCatalogue = kServices + 1, kShowSplash = kCatalogue + 1;
+}  // namespace
+
+// Parts that only take work out of later frames: a start in one go leaves
+// them to where the work falls.
+bool Startup::steppedOnly(int part) { return part == kSplashPicture || part == kCatalogue; }
+
+void Startup::startPart(int part) {
+    static_assert(kShowSplash + 1 == kStartParts);
+    if (part < kRequiredAssetParts) {
+        if (std::string missing = checkRequiredAssetsPart(engine_, part); !missing.empty())
+            throw std::runtime_error(missing);
+        return;
+    }
+    switch (part) {
+        case kSplashPicture:
+            // Read and made a texture before the splash shows it, so its
+            // first frame is not the one that pays for it.
+            engine_.display().warmImage(Splash::kImage);
+            break;
+        case kServices:
+            start(errorReports_);
+            // A stepped start spreads the splash's preload too: a part a frame.
+            if (Preloader) Preloader->spreadOverFrames = stepped_;
+            break;
+        case kCatalogue:
+            // Built on first use, which is the preload's start-up save.
+            BoardLayouts::all();
+            break;
+        default: showSplash(firstBoard_, firstStart_); break;
+    }
+}
+
+void Startup::start(bool errorReports) {
     prepareDisplay();
     createServices();
     // The first line of every run's trace: what draws it.
@@ -57,6 +108,9 @@ Startup::Startup(plat::Engine& engine, const std::string& firstBoard, const std:
     ErrorReporting = std::make_unique<class ErrorReporting>(engine_.events(), engine_.http(), engine_.device(), reports);
     createGameModules();
     registerScenes(*storyboard);
+}
+
+void Startup::showSplash(const std::string& firstBoard, const std::string& firstStart) {
     SceneOptions splash;
     if (!firstBoard.empty()) splash.params = {{"board", firstBoard}};
     if (!firstBoard.empty() && !firstStart.empty()) splash.params = {{"board", firstBoard}, {"start", firstStart}, {"link", true}};

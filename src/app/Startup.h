@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/StartSteps.h"
 
 class Startup {
 public:
@@ -16,6 +17,10 @@ public:
     // Without errorReports no error report leaves the machine.
     explicit Startup(plat::Engine& engine, const std::string& firstBoard = {}, const std::string& firstStart = {},
                      bool errorReports = true);
+    // The same start queued on `steps` in parts (the browser build runs each
+    // in a task of its own): the asset checks, the services, the splash.
+    Startup(plat::Engine& engine, const std::string& firstBoard, const std::string& firstStart, bool errorReports,
+            plat::StartSteps& steps);
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;
@@ -27,12 +32,21 @@ public:
     bool onKeyEvent(const plat::KeyEvent& event);
 
 private:
+    static constexpr int kStartParts = 8;  // the asset checks' 4 parts and 4 more
+    static bool steppedOnly(int part);
+    void startPart(int part);
+    void start(bool errorReports);
+    void showSplash(const std::string& firstBoard, const std::string& firstStart);
     void prepareDisplay();
     void registerHandlers();
     void unregisterHandlers();
     bool routeBackKey();
 
     plat::Engine& engine_;
+    // What the stepped start needs at its later parts.
+    std::string firstBoard_, firstStart_;
+    bool errorReports_ = true;
+    bool stepped_ = false;
     plat::ListenerId resizeListener_ = 0;
     plat::ListenerId systemListener_ = 0;
     plat::ListenerId keyListener_ = 0;

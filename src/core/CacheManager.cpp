@@ -1,5 +1,6 @@
 #include "core/CacheManager.h"
 
+#include <iterator>
 #include <utility>
 
 #include "core/Utility.h"
@@ -66,26 +67,42 @@ void CacheManager::loadLayoutSheet() {
     if (!layoutSheet) trace(std::string("missing ") + LAYOUT_SHEET_IMAGE);
 }
 
+bool CacheManager::loadImagesStep() {
+    if (cacheImage(nextImage_)) {
+        ++nextImage_;
+        return true;
+    }
+    loadImages();  // the sheets and sequences; the images are in already
+    return false;
+}
+
 void CacheManager::cacheImages() {
+    for (std::size_t i = 0; cacheImage(i); ++i) {
+    }
+}
+
+bool CacheManager::cacheImage(std::size_t index) {
+    const std::pair<plat::Ref<plat::Image> CacheManager::*, const char*> table[] = {
+        {&CacheManager::background, "images/background.jpg"},
+        {&CacheManager::spinner, "images/spinner.png"},
+        {&CacheManager::title, "images/title.png"},
+        {&CacheManager::scrollitempanel, "images/scrollitempanel.png"},
+        {&CacheManager::hole, "images/hole.png"},
+        {&CacheManager::path, "images/path.png"},
+        {&CacheManager::peg, "images/peg.png"},
+        {&CacheManager::question, "images/question.png"},
+        {&CacheManager::shadow, "images/shadow.png"},
+    };
+    if (index >= std::size(table)) return false;
     plat::Engine* e = plat::engine();
     auto* group = cacheGroup.get();
-    if (!e || !group) return;
-    const std::pair<plat::Ref<plat::Image>*, const char*> table[] = {
-        {&background, "images/background.jpg"},
-        {&spinner, "images/spinner.png"},
-        {&title, "images/title.png"},
-        {&scrollitempanel, "images/scrollitempanel.png"},
-        {&hole, "images/hole.png"},
-        {&path, "images/path.png"},
-        {&peg, "images/peg.png"},
-        {&question, "images/question.png"},
-        {&shadow, "images/shadow.png"},
-    };
-    for (const auto& [slot, file] : table) {
-        if (*slot) continue;
-        *slot = e->display().newImage(*group, file);
-        if (!*slot) trace(std::string("missing ") + file);
-    }
+    if (!e || !group) return false;
+    auto& [member, file] = table[index];
+    plat::Ref<plat::Image>& slot = this->*member;
+    if (slot) return true;
+    slot = e->display().newImage(*group, file);
+    if (!slot) trace(std::string("missing ") + file);
+    return true;
 }
 
 void CacheManager::buildSequences() {

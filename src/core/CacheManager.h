@@ -39,6 +39,9 @@ public:
     // The image step of the preload: the cached images, the UI sheet and its
     // sequences, the layout sheet. Safe to call again (reloads nothing twice).
     void loadImages();
+    // The same in parts, one per call: each cached image, then the rest of
+    // loadImages(). True while parts remain.
+    bool loadImagesStep();
     // The board thumbnails; in the browser the sheet comes after the title,
     // and is loaded when it lands.
     void loadLayoutSheet();
@@ -63,7 +66,9 @@ public:
 
 private:
     int layoutWait_ = 0;  // the late-asset listener while the sheet is on its way
+    std::size_t nextImage_ = 0;  // the next cached image for loadImagesStep()
     void cacheImages();
+    bool cacheImage(std::size_t index);  // false past the last
     void buildSequences();
 };
 

@@ -18,19 +18,36 @@
 std::unique_ptr<class Preloader> Preloader;
 
 void Preloader::preload() {
-    if (preloaded_) return;
-    trace("start");
-    coreFirstHalf();
-    trace("cpre");
-    userData();
-    trace("usr");
-    audio();
-    trace("aud");
-    images();
-    trace("csh");
-    coreSecondHalf();
-    trace("cpost");
-    preloaded_ = true;
+    while (!preloadStep()) {
+    }
+}
+
+bool Preloader::preloadStep() {
+    if (preloaded_) return true;
+    switch (step_) {
+        case 0:
+            trace("start");
+            coreFirstHalf();
+            trace("cpre");
+            userData();
+            trace("usr");
+            break;
+        case 1:
+            audio();
+            trace("aud");
+            break;
+        case 2:
+            if (CSH && CSH->loadImagesStep()) return false;  // more images on the next call
+            trace("csh");
+            break;
+        default:
+            coreSecondHalf();
+            trace("cpost");
+            preloaded_ = true;
+            return true;
+    }
+    ++step_;
+    return false;
 }
 
 std::vector<std::string> Preloader::catalogueKeys() {
@@ -79,10 +96,6 @@ void Preloader::countFinishedGame() {
 
 void Preloader::audio() {
     if (AUD) AUD->startUp();
-}
-
-void Preloader::images() {
-    preloadImages();  // images, UI and layout sheets, sprite sequences (needs CSH)
 }
 
 void Preloader::coreSecondHalf() {

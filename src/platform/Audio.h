@@ -66,7 +66,11 @@ public:
     // True when a sound device pulls the samples itself. Otherwise time in
     // the mixer moves only as the owner renders (kSampleRate / 30 frames per
     // frame keeps fades and completions in step with the frame clock).
+    // A device left for later (see DeviceOpen::Later) counts: until it opens
+    // the mix stands still, as on a sound card that has not started.
     virtual bool hasDevice() const { return false; }
+    // Opens the device that was left for later; nothing otherwise.
+    virtual void openDevice() {}
     // Delivers completion callbacks on the frame thread.
     virtual void dispatchCompletions() = 0;
 };

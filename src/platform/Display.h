@@ -136,9 +136,14 @@ public:
     virtual std::string assetPath(const std::string& name) const = 0;
     // Whether the font of that name is there and opens (not a stand-in).
     virtual bool fontOpens(const std::string& name) = 0;
-    // Decodes an image file without keeping or reporting it: its pixel size,
-    // or false and why not.
+    // Decodes an image file without reporting it: its pixel size, or false
+    // and why not. The browser build keeps a game image it decoded as the
+    // texture its first use would load (it is checked at start and shown soon
+    // after: one decode, not two).
     virtual bool probeImage(const std::string& file, int& width, int& height, std::string& why) = 0;
+    // Loads an image into the texture cache ahead of its first use; nothing
+    // when it cannot be read (its first use says so).
+    virtual void warmImage(const std::string& /*file*/) {}
 };
 
 }  // namespace plat

@@ -41,10 +41,13 @@ using FilesBackend = WebFiles;
 using HttpBackend = WebHttp;
 // The page loads the stored documents folder here before the game starts.
 constexpr const char* kDefaultDataDir = "/data";
+// The page opens its sound at the player's first gesture (WebPage).
+constexpr DeviceOpen kWindowSound = DeviceOpen::Later;
 #else
 using FilesBackend = LocalFiles;
 using HttpBackend = CurlHttp;
 constexpr const char* kDefaultDataDir = nullptr;
+constexpr DeviceOpen kWindowSound = DeviceOpen::Now;
 #endif
 
 std::string envOr(const char* name, const std::string& fallback) {
@@ -92,14 +95,14 @@ void advanceSprites(DisplayObject& obj, double dtMs) {
 // Members are destroyed in reverse order: everything that holds callbacks
 // goes before the events hub and the display they refer to.
 struct Engine::Impl {
-    explicit Impl(const EngineOptions& o)
+    Impl(const EngineOptions& o, std::unique_ptr<Display> given)
         : assetDir(resolveAssetDir(o)),
           clock(o.headless || o.virtualClock),
-          display(createSdlDisplay(o, assetDir)),
+          display(given ? std::move(given) : createSdlDisplay(o, assetDir)),
           events(*display, clock),
           transitions(clock, events.guard()),
           timers(clock, events.guard()),
-          audio(createMixer(!o.headless, assetDir)),
+          audio(createMixer(o.headless ? DeviceOpen::None : kWindowSound, assetDir)),
           files(resolveDataDir(o), assetDir),
           saves(o.saveThread),
           http(events.guard()),
@@ -150,13 +153,15 @@ void onObjectRemoved(DisplayObject* removed) {
 }
 }  // namespace
 
-Engine::Engine(const EngineOptions& options) : options_(options) {
+Engine::Engine(const EngineOptions& options) : Engine(options, nullptr) {}
+
+Engine::Engine(const EngineOptions& options, std::unique_ptr<Display> display) : options_(options) {
     if (g_engine) throw std::logic_error("an engine is already running");
 #ifdef __EMSCRIPTEN__
     readPageMetrics(options_);  // the canvas's own size and safe area
 #endif
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    impl_ = std::make_unique<Impl>(options_);
+    impl_ = std::make_unique<Impl>(options_, std::move(display));
     impl_->http.setLoopbackOnly(options_.headless);
     if (!options_.headless) {
         impl_->pump = std::make_unique<SdlEventPump>(*impl_->display, impl_->events, [this] { requestQuit(); });
@@ -173,6 +178,13 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
     g_removal = {&impl_->transitions, &impl_->events};
     g_engine = this;
     setRemovalHook(onObjectRemoved);
+}
+
+std::unique_ptr<Display> Engine::makeDisplay(EngineOptions& options) {
+#ifdef __EMSCRIPTEN__
+    readPageMetrics(options);
+#endif
+    return createSdlDisplay(options, resolveAssetDir(options));
 }
 
 Engine::~Engine() {

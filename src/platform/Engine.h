@@ -65,6 +65,12 @@ struct EngineOptions {
 class Engine {
 public:
     explicit Engine(const EngineOptions& options);
+    // With a display made beforehand by makeDisplay (from the same options),
+    // which the browser build makes in a task of its own.
+    Engine(const EngineOptions& options, std::unique_ptr<Display> display);
+    // The display an engine with these options shows; the browser build
+    // first puts the page's size and safe area into the options.
+    static std::unique_ptr<Display> makeDisplay(EngineOptions& options);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -103,18 +109,8 @@ public:
     // Runs one frame in the order above (headless: advances the clock first).
     void step();
     // Window runs: paces frames at 30 a second until quit is requested. In
-    // a page it hands the frames to the browser and returns at once: the
-    // browser calls them after main() has returned (framesOutliveRun()).
+    // a page it hands the frames to the browser and returns at once.
     void run();
-    // True where run() returns with the frames still to come, so the caller
-    // keeps the engine and what its frames use for the page's life.
-    static constexpr bool framesOutliveRun() {
-#ifdef __EMSCRIPTEN__
-        return true;
-#else
-        return false;
-#endif
-    }
     // Sends the exit event (once) and ends run() after the current frame.
     void requestQuit();
     bool quitRequested() const;

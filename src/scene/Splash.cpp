@@ -1,5 +1,7 @@
 #include "scene/Splash.h"
 
+#include <chrono>
+
 #include "core/GameLink.h"
 #include "core/UserData.h"
 #include "core/Utility.h"
@@ -30,7 +32,7 @@ void Splash::createScene(const SceneEvent& event) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
     // A missing picture is skipped: the splash still preloads and moves on.
-    splashImage_ = e->display().newImage(*view, "images/splash.jpg");
+    splashImage_ = e->display().newImage(*view, kImage);
     if (plat::Image* image = splashImage_.get()) {
         const plat::ContentMetrics& m = e->display().metrics();
         image->x = m.contentCenterX;
@@ -41,6 +43,7 @@ void Splash::createScene(const SceneEvent& event) {
 void Splash::willEnterScene(const SceneEvent&) {
     trace("willEnterScene()");
     frameCount_ = 0;
+    preloadedAt_ = 0;
 }
 
 void Splash::enterScene(const SceneEvent&) {
@@ -62,13 +65,28 @@ void Splash::destroyScene(const SceneEvent&) {
 
 void Splash::onFrame() {
     ++frameCount_;
-    if (frameCount_ == kPreloadFrame && Preloader) {
+    // From the preload frame on, until the preload is done: all of it in one
+    // frame, or a part a frame where it is spread over frames. The splash
+    // leaves on the frame after it, and never before kLeaveFrame.
+    if (frameCount_ >= kPreloadFrame && Preloader && !Preloader->isPreloaded()) {
         if (!link_) Preloader->startBoard = board_;
-        Preloader->preload();
+        if (Preloader->spreadOverFrames) preloadSlice();
+        else Preloader->preload();
+        preloadedAt_ = frameCount_;
     }
-    if (frameCount_ == kLeaveFrame) {
+    const bool loaded = !Preloader || Preloader->isPreloaded();
+    if (frameCount_ >= kLeaveFrame && frameCount_ > preloadedAt_ && loaded) {
         stopFrames();
         leave();
+    }
+}
+
+// Parts of the preload until one frame's share of time is spent: the small
+// ones share a frame, a large one has a frame to itself.
+void Splash::preloadSlice() {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration<double, std::milli>(kPreloadSliceMs);
+    while (!Preloader->preloadStep() && Clock::now() < until) {
     }
 }
 

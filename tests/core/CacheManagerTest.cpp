@@ -107,6 +107,25 @@ TEST_F(CacheManagerTest, SequenceWithAMissingFrameShowsNothingRatherThanShiftedD
     EXPECT_EQ(seq.count, 0);
 }
 
+// In parts (a preload spread over frames): one cached image a call, then
+// the sheets and sequences, and in the end what loadImages() gives.
+TEST_F(CacheManagerTest, InPartsOneImageACallThenTheSheets) {
+    CacheManager parts;
+    int calls = 0;
+    while (parts.loadImagesStep()) {
+        ++calls;
+        ASSERT_LT(calls, 50);
+        EXPECT_FALSE(parts.uiSheet) << "the sheet comes after the images, call " << calls;
+    }
+    EXPECT_EQ(calls, 9);
+    for (const auto* image : {&parts.background, &parts.spinner, &parts.title, &parts.scrollitempanel, &parts.hole,
+                              &parts.path, &parts.peg, &parts.question, &parts.shadow})
+        EXPECT_TRUE(*image);
+    ASSERT_TRUE(parts.uiSheet);
+    EXPECT_EQ(parts.bignumSpriteSpec.count, CSH->bignumSpriteSpec.count);
+    EXPECT_TRUE(parts.layoutSheet);
+}
+
 TEST_F(CacheManagerTest, CachedImagesStayInAnInvisibleGroup) {
     ASSERT_TRUE(CSH->cacheGroup);
     EXPECT_FALSE(CSH->cacheGroup->isVisible);

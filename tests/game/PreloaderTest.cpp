@@ -68,6 +68,28 @@ TEST_F(PreloaderTest, LoadsCountsAndSavesTheUserDataOnce) {
     EXPECT_EQ(lines(), "");
 }
 
+// Spread over frames: a part a call, the same steps in the same order, the
+// user data loaded and saved once; done after the last part.
+TEST_F(PreloaderTest, InPartsTheSameStepsOneACall) {
+    USR = std::make_unique<UserData>(&files);
+    int calls = 1;
+    while (!pre.preloadStep()) {
+        EXPECT_FALSE(pre.isPreloaded());
+        ASSERT_LT(++calls, 20);
+    }
+    EXPECT_EQ(calls, 4);  // user data, audio, images (no cache here), the rest
+    EXPECT_TRUE(pre.isPreloaded());
+    EXPECT_EQ(lines(),
+              "#KWBN# PRE start\n#KWBN# PRE cpre\n#KWBN# PRE usr\n#KWBN# PRE aud\n#KWBN# PRE csh\n"
+              "#KWBN# PRE cpost\n");
+    ASSERT_TRUE(USR->data);
+    EXPECT_EQ(USR->data->launchCount, 1);
+    EXPECT_TRUE(pre.preloadStep());
+    pre.preload();
+    EXPECT_EQ(lines(), "");
+    EXPECT_EQ(USR->data->launchCount, 1);
+}
+
 TEST_F(PreloaderTest, AdServiceStartsUnlessTheBuildIsAdFree) {
     for (bool adFree : {false, true}) {
         VersionData version;

@@ -169,13 +169,15 @@ test('phone: title, board list, a whole game by touch, saved statistics, pause o
   });
 
   await t.test('sound from touch alone: running after the first tap, and again after a suspension', async () => {
-    assert.equal(await audioState(), 'suspended', 'a browser lets no sound out before a touch');
+    assert.equal(await audioState(), 'none', 'the game opens no sound before a touch');
     assert.equal(await read('navigator.userActivation.hasBeenActive'), false, 'nothing has given the page a gesture yet');
     assert.ok(await read('Module._vellora_playing_channels()') > 0, 'the title song waits in its place');
     // A tap on the logo, which does nothing else.
     const logo = toPage(game.device, 240, 120);
     await page.touchscreen.tap(logo.x, logo.y);
     await waitUntil(async () => (await audioState()) === 'running', 'the context runs after the first tap');
+    // The sound opens at that tap; its worklet loads a moment later.
+    await waitUntil(async () => (await read("Module.vellora.audioPath || ''")) !== '', 'the sound path is chosen');
     assert.equal(await read('Module.vellora.audioPath'), 'worklet', 'the sound goes through the AudioWorklet');
     const blocks = await read('Module.vellora.audioBlocks');
     await waitUntil(async () => (await read('Module.vellora.audioBlocks')) > blocks + 5, 'the game fills blocks of sound');
@@ -423,7 +425,7 @@ test('sound without AudioWorklet: the ScriptProcessorNode plays it', async () =>
   await waitForLine(game, 'TTL enterScene()');
   const logo = toPage(PHONE, 240, 120);
   await game.page.touchscreen.tap(logo.x, logo.y);
-  await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+  await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running' && Module.vellora.audioPath);
   assert.equal(await game.page.evaluate(() => Module.vellora.audioPath), 'script-processor');
   const blocks = await game.page.evaluate(() => Module.vellora.audioBlocks);
   await game.page.waitForFunction((b) => Module.vellora.audioBlocks > b + 5, blocks);

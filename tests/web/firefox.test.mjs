@@ -78,6 +78,7 @@ test('firefox: title, sound from the first tap, a whole game by touch, statistic
       await waitForLine(game, 'SEL enterScene()', { from });
       const state = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
       assert.equal(state, 'running');
+      await page.waitForFunction(() => Module.vellora.audioPath);  // the worklet loads after the tap
       assert.equal(await page.evaluate(() => Module.vellora.audioPath), 'worklet');
       const blocks = await page.evaluate(() => Module.vellora.audioBlocks);
       await page.waitForFunction((b) => Module.vellora.audioBlocks > b + 5, {}, blocks);

@@ -150,6 +150,8 @@ test('webkit: title, sound from the first tap, a whole game, statistics kept; op
       await s.waitForLine('SEL enterScene()');
       const state = await s.exec('return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none";');
       assert.equal(state, 'running');
+      // The sound opens at the tap; its worklet loads a moment later.
+      for (let i = 0; i < 50 && !(await s.exec('return Module.vellora.audioPath || "";')); i++) await sleep(100);
       assert.equal(await s.exec('return Module.vellora.audioPath;'), 'worklet');
       const blocks = await s.exec('return Module.vellora.audioBlocks;');
       await sleep(500);

@@ -31,6 +31,14 @@ ChannelMixer::ChannelMixer(bool openDevice, std::string assetDir)
     if (!device_) std::cerr << "audio: no sound device (" << error << "); mixing offline\n";
 }
 
+void ChannelMixer::openDevice() {
+    if (!deviceLater_) return;
+    deviceLater_ = false;
+    std::string error;
+    device_ = AudioDevice::open(&ChannelMixer::pull, this, error);
+    if (!device_) std::cerr << "audio: no sound device (" << error << "); mixing offline\n";
+}
+
 ChannelMixer::~ChannelMixer() {
     device_.reset();  // stop the device thread before the channels go
 }

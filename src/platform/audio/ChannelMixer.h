@@ -44,7 +44,10 @@ public:
 
     void render(float* out, int frames) override;
     void dispatchCompletions() override;
-    bool hasDevice() const override { return device_ != nullptr; }
+    bool hasDevice() const override { return device_ != nullptr || deviceLater_; }
+    // Leaves the device (if none is open yet) for openDevice().
+    void openDeviceLater() { deviceLater_ = !device_; }
+    void openDevice() override;
 
 private:
     struct Pending {
@@ -74,6 +77,7 @@ private:
     std::vector<Pending> pending_;     // filled under the mutex
     std::vector<Pending> delivering_;  // frame thread only
     size_t delivered_ = 0;
+    bool deviceLater_ = false;
     std::unique_ptr<AudioDevice> device_;  // last: opened once the rest is ready
 };
 

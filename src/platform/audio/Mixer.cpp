@@ -4,8 +4,10 @@
 
 namespace plat {
 
-std::unique_ptr<Audio> createMixer(bool openDevice, const std::string& assetDir) {
-    return std::make_unique<audio::ChannelMixer>(openDevice, assetDir);
+std::unique_ptr<Audio> createMixer(DeviceOpen device, const std::string& assetDir) {
+    auto mixer = std::make_unique<audio::ChannelMixer>(device == DeviceOpen::Now, assetDir);
+    if (device == DeviceOpen::Later) mixer->openDeviceLater();
+    return mixer;
 }
 
 }  // namespace plat

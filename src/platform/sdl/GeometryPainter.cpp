@@ -198,14 +198,17 @@ void GeometryPainter::drawTexturedQuad(const DisplayObject& o, const Texture* te
     }
 }
 
-bool GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect&, SDL_Color, bool additive, bool) {
+bool GeometryPainter::drawQuad(const Texture& tex, const SDL_Rect&, SDL_Color col, bool additive, bool) {
     float x0, y0, x1, y1;
     vertexBounds(x0, y0, x1, y1);
     if (!reachesDrawnArea(x0, y0, x1, y1)) {
         clearGeometry();
         return false;
     }
-    flush(tex.sdl(), blendOf(additive));
+    // An opaque picture at full alpha covers what is below it: blending would
+    // give the same pixels at the cost of reading every one first.
+    const bool covers = tex.opaque && col.a == 255 && !additive;
+    flush(tex.sdl(), covers ? SDL_BLENDMODE_NONE : blendOf(additive));
     return true;
 }
 

@@ -103,7 +103,9 @@ void SdlDisplay::openWindow(const EngineOptions& options) {
 #ifdef __EMSCRIPTEN__
     // A page's canvas: its size on screen comes from the page's style and
     // its pixels (device pixels) from here; the page reports its resizes.
-    const Uint32 flags = 0;
+    // Made for OpenGL at once: the renderer would otherwise make the window
+    // again, and the canvas's drawing buffer twice more.
+    const Uint32 flags = SDL_WINDOW_OPENGL;
 #else
     const Uint32 flags = SDL_WINDOW_RESIZABLE;
 #endif
@@ -249,6 +251,16 @@ bool SdlDisplay::probeImage(const std::string& file, int& width, int& height, st
     }
     width = surface->w;
     height = surface->h;
+#ifdef __EMSCRIPTEN__
+    if (!std::filesystem::path(file).is_absolute() && !textures_.count(path)) {
+        auto modified = std::filesystem::last_write_time(path, ec);
+        std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+        if (!ec) {
+            if (auto tex = wrapSurface(std::move(surface), painter_->wantsPixels()))
+                textures_[path] = CachedTexture{tex, modified, size};
+        }
+    }
+#endif
     return true;
 }
 

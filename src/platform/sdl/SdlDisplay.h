@@ -74,6 +74,7 @@ public:
     double textureMemoryBytes() const override { return registry_->bytesInUse(); }
     bool fontOpens(const std::string& name) override;
     bool probeImage(const std::string& file, int& width, int& height, std::string& why) override;
+    void warmImage(const std::string& file) override { loadTexture(file); }
     std::string assetPath(const std::string& name) const override;
 
     // For the engine: the window (nullptr when headless) and its id (0 when headless).

@@ -146,6 +146,12 @@ EMSCRIPTEN_KEEPALIVE void vellora_page_back() {
 EMSCRIPTEN_KEEPALIVE void vellora_page_resize() {
     if (plat::g_page) plat::g_page->onResize();
 }
+// The page's gesture listeners (web/pre.js) open the sound at the first
+// gesture: the context is made inside the gesture that lets it run, and no
+// task before it pays for making it.
+EMSCRIPTEN_KEEPALIVE void vellora_open_sound() {
+    if (plat::Engine* e = plat::engine()) e->audio().openDevice();
+}
 EMSCRIPTEN_KEEPALIVE double vellora_frame_count() {
     plat::Engine* e = plat::engine();
     return e ? static_cast<double>(e->frameCount()) : 0;

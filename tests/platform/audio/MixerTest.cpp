@@ -353,6 +353,21 @@ TEST_F(MixerTest, OnTheSoundDeviceSoundsPlayOutWithoutRender) {
     EXPECT_TRUE(completed);
 }
 
+// A device left for later: the mix waits (the owner must not render it
+// offline meanwhile), then plays out on the device once it is opened.
+TEST_F(MixerTest, ADeviceOpenedLaterHoldsTheMixUntilItOpens) {
+    AudioDriver driver("dummy");
+    auto later = plat::createMixer(plat::DeviceOpen::Later, dir_.string());
+    EXPECT_TRUE(later->hasDevice());
+    later->play(later->loadSound(constantWav("c.wav", 2205, 0.5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(later->isChannelPlaying(0)) << "nothing pulls the samples before the device opens";
+    later->openDevice();
+    ASSERT_TRUE(later->hasDevice());
+    for (int i = 0; i < 300 && later->isChannelActive(0); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(later->isChannelActive(0));
+}
+
 TEST_F(MixerTest, WithoutASoundDeviceItFallsBackToOfflineMixing) {
     std::unique_ptr<plat::Audio> offline;
     ::testing::internal::CaptureStderr();
