@@ -5,16 +5,20 @@ with a box filter, which gives clean anti-aliased edges. Colour is laid on
 with numpy: a layer is a colour (or an RGB array) times a coverage mask,
 composited with the usual "over" rule on straight-alpha RGBA float arrays.
 """
+import io
 import math
 import os
 
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
+import optimise_png
+
 SS = 4
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 UI_FONT = os.path.join(ASSETS, "fonts", "Barthowheel.ttf")
+ZOPFLI_ITERATIONS = optimise_png.ZOPFLI_ITERATIONS
 
 # The palette every piece of interface art draws from.
 CREAM = (255, 246, 228)
@@ -216,10 +220,17 @@ def plate_shading(canvas_h, canvas_w, top, bottom, rng, grain=0.06, y0=0, y1=Non
 
 
 def save_png(img, path):
+    """Writes the image as the smallest PNG that optimise_png finds (the
+    same pixels; zopfli packs it, as for the committed files)."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.save(path, optimize=True)
+    out = io.BytesIO()
+    img.save(out, "PNG")
+    optimise_png.ensure_zopfli()
+    with open(path, "wb") as f:
+        f.write(optimise_png.optimise(out.getvalue(), ZOPFLI_ITERATIONS))
 
 
-def save_jpg(img, path, quality=88):
+def save_jpg(img, path, quality=88, subsampling=-1):
+    """subsampling: -1 the encoder's default (4:2:0), 0 none (4:4:4)."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.convert("RGB").save(path, quality=quality, optimize=True, progressive=False)
+    img.convert("RGB").save(path, quality=quality, optimize=True, progressive=False, subsampling=subsampling)

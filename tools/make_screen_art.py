@@ -8,7 +8,7 @@
                                    edge, for the slowly turning backdrop
   title.png            512 x 256   the name "VELLORA" as carved, lit wood letters
   scrollitempanel.png  480 x 120   the panel behind a row of the board list
-  splash.png           480 x 1066  the still picture shown while the game loads
+  splash.jpg           480 x 1066  the still picture shown while the game loads
 
 Run from the repository root:  /usr/bin/python3 tools/make_screen_art.py
 Needs: python3-pil, python3-numpy, assets/fonts/Barthowheel.ttf.
@@ -71,7 +71,10 @@ def background(name="background.jpg", mean=BG_MEAN):
         m = out.reshape(-1, 3).mean(0)
         out = np.clip(out * (mean / m)[None, None, :], 0, 255)
     img = Image.fromarray((out + 0.5).astype(np.uint8), "RGB")
-    save_jpg(img, os.path.join(IMAGES, name), quality=90)
+    # Quality 80: drawn stretched, tinted and under the backdrop, it cannot be
+    # told from quality 90 on a screen (48 dB there), and it is in the first
+    # download.
+    save_jpg(img, os.path.join(IMAGES, name), quality=80)
     m = np.asarray(Image.open(os.path.join(IMAGES, name)), np.float32).reshape(-1, 3).mean(0)
     print("images/%s mean %.1f %.1f %.1f" % ((name,) + tuple(m)))
 
@@ -100,7 +103,11 @@ def spinner():
     centre = np.clip(r / 0.08, 0, 1)         # no hard point where rays meet
     a = (0.25 + 0.75 * s * centre) * fade
     a = a * (0.85 + 0.15 * np.cos(r * 9))    # faint rings
-    img = np.dstack([np.full((n, n, 3), 255, np.uint8), (np.clip(a, 0, 1) * 255 + 0.5).astype(np.uint8)])
+    # Alpha in steps of 8: the wheels are drawn at 15 % opacity at most, so a
+    # step moves a pixel of the screen by about one level of 255 (never more
+    # than two where both wheels cross), and the file packs to half the size.
+    alpha = np.minimum(np.round(np.clip(a, 0, 1) * 255 / 8) * 8, 255).astype(np.uint8)
+    img = np.dstack([np.full((n, n, 3), 255, np.uint8), alpha])
     save_png(Image.fromarray(img, "RGBA"), os.path.join(IMAGES, "spinner.png"))
     print("images/spinner.png")
 
@@ -213,8 +220,11 @@ def splash():
     m = Mask(w, h)
     m.text(w / 2, cy + 215, "A PEG PUZZLE", 22)
     c.over(CREAM, m.a(), 0.7)
-    save_png(c.image().convert("RGB"), os.path.join(IMAGES, "splash.png"))
-    print("images/splash.png")
+    # A JPEG at a quality where it cannot be told from the drawing (about
+    # 46 dB) and no colour subsampling: a third of the PNG's bytes, and the
+    # splash is in the first download.
+    save_jpg(c.image(), os.path.join(IMAGES, "splash.jpg"), quality=90, subsampling=0)
+    print("images/splash.jpg")
 
 
 def main():

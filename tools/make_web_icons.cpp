@@ -1,7 +1,8 @@
 // Draws the web app's home-screen icons from the game's own art: a square of
 // the wooden background with one peg in its hole, the peg's shadow under it.
-// Usage: make_web_icons OUTDIR   (writes icon-192.png, icon-512.png and
-// icon-maskable-512.png; the maskable one keeps the peg inside the safe zone)
+// Usage: make_web_icons OUTDIR   (writes icon-32.png, the page's favicon,
+// icon-192.png, icon-512.png and icon-maskable-512.png; the maskable one keeps
+// the peg inside the safe zone)
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
     }
     const std::string outDir = argv[1];
     const std::string assets = VELLORA_ASSET_DIR;
-    bool ok = drawIcon(assets, outDir + "/icon-192.png", 192, 0.62) &&
+    bool ok = drawIcon(assets, outDir + "/icon-32.png", 32, 0.62) &&
+              drawIcon(assets, outDir + "/icon-192.png", 192, 0.62) &&
               drawIcon(assets, outDir + "/icon-512.png", 512, 0.62) &&
               drawIcon(assets, outDir + "/icon-maskable-512.png", 512, 0.46);
     return ok ? 0 : 1;

@@ -30,7 +30,7 @@ void Splash::createScene(const SceneEvent& event) {
     plat::Engine* e = plat::engine();
     if (!e || !view) return;
     // A missing picture is skipped: the splash still preloads and moves on.
-    splashImage_ = e->display().newImage(*view, "images/splash.png");
+    splashImage_ = e->display().newImage(*view, "images/splash.jpg");
     if (plat::Image* image = splashImage_.get()) {
         const plat::ContentMetrics& m = e->display().metrics();
         image->x = m.contentCenterX;

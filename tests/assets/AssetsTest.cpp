@@ -173,7 +173,7 @@ TEST(Assets, EveryImageExistsAtItsSize) {
   } table[] = {
       {"images/background.jpg", {720, 1280}},  {"images/spinner.png", {1024, 1024}},
       {"images/title.png", {512, 256}},        {"images/scrollitempanel.png", {480, 120}},
-      {"images/buttonInfo.png", {125, 61}},    {"images/splash.png", {480, 1066}},
+      {"images/buttonInfo.png", {125, 61}},    {"images/splash.jpg", {480, 1066}},
       {"promo/hads/moregames.png", {96, 16}},
       // The boxes of the dialogs and alerts, drawn in nine slices, and the keypad's key.
       {"images/panel.png", {128, 128}},        {"images/panel_night.png", {128, 128}},

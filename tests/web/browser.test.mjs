@@ -492,6 +492,31 @@ test('a failure before or after the start is one sentence on the page', async ()
   }
 });
 
+test('the first files are the game\'s own: the manifest and its install icon come after the later files', async () => {
+  const host = await startServer(SITE, { port: 0 });
+  const asked = [];
+  host.on('request', (req) => asked.push(req.url));
+  const ctx = await browser.newContext(PHONE);
+  try {
+    const game = await openGame(PHONE, ctx, `http://127.0.0.1:${host.address().port}/`);
+    await waitForLine(game, 'late files in');
+    await game.page.waitForFunction(() => document.querySelector('link[rel="manifest"]'));
+    const links = await game.page.evaluate(() => ({
+      manifest: [...document.querySelectorAll('link[rel="manifest"]')].map((l) => l.getAttribute('href')),
+      icon: document.querySelector('link[rel="icon"]').getAttribute('href'),
+    }));
+    assert.deepEqual(links.manifest, ['manifest.webmanifest'], 'one manifest link');
+    assert.equal(links.icon, 'icons/icon-32.png');
+    const late = asked.findIndex((u) => u.endsWith('/vellora-late.data'));
+    assert.ok(late > 0, 'the later files were fetched');
+    const early = asked.slice(0, late).filter((u) => /manifest|icon-(192|512)/.test(u));
+    assert.deepEqual(early, [], 'nothing of the manifest before the later files');
+  } finally {
+    await ctx.close();
+    host.close();
+  }
+});
+
 // Sites of a build: `files` overrides some of the built site's files (the
 // rest are links to it); its service worker is written for its own files.
 function buildCopy(dir, files = {}) {

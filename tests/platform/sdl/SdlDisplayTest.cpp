@@ -598,3 +598,21 @@ TEST(SdlDisplayWindow, DrawsThroughAWindowAndReadsTheLastFrameBack) {
     expectRgb(d.readPixel(200, 150), 0, 255, 0);       // 300 / 720 pixels a unit, centred
     expectRgb(d.readPixel(200, 299), 0, 0, 0);
 }
+
+// All of the game's PNG art has clear or partly clear parts, so each file must
+// load with an alpha channel: a palette file whose only transparency is one
+// fully clear entry loads as a colour key without alpha, and is then drawn
+// as if it were opaque.
+TEST(SdlDisplayAssets, EveryPngOfTheGameLoadsWithAlpha) {
+    SdlDisplay d(headless(64, 64), VELLORA_ASSET_DIR);
+    int seen = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(VELLORA_ASSET_DIR)) {
+        if (entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(entry.path().string());
+        auto tex = d.loadTexture(entry.path().string());
+        ASSERT_TRUE(tex);
+        EXPECT_FALSE(tex->opaque);
+        ++seen;
+    }
+    EXPECT_GE(seen, 20);
+}
