@@ -53,7 +53,8 @@ self.addEventListener('fetch', (event) => {
 def main():
     site = sys.argv[1]
     files = []
-    for base, _, names in os.walk(site):
+    # A folder may be a link (a site put together from shared files).
+    for base, _, names in os.walk(site, followlinks=True):
         for name in names:
             rel = os.path.relpath(os.path.join(base, name), site).replace(os.sep, '/')
             if rel != 'sw.js':

@@ -532,10 +532,38 @@ function buildCopy(dir, files = {}) {
   return readFileSync(join(dir, 'sw.js'), 'utf8').match(/const BUILD = '([0-9a-f]+)'/)[1];
 }
 
-async function waitForOfflineCopy(page, build) {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction((build) => caches.keys().then((keys) => keys.some((k) => k.endsWith(`:${build}`))), build);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+// The files a build's worker keeps, as its sw.js lists them.
+function filesOf(dir) {
+  return JSON.parse(readFileSync(join(dir, 'sw.js'), 'utf8').match(/const FILES = (\[[^\]]*\])/)[1].replace(/'/g, '"'));
+}
+
+// Waits until the page's scope is served offline by the worker of `build`:
+// that worker is active and in control with none other installing or
+// waiting, its cache holds every one of `files`, and no copy of the builds
+// in `gone` is left. The state is read from the page until it holds (a
+// browser may check for a new worker late, so the wait is long).
+async function waitForOfflineCopy(page, build, files, { gone = [], timeout = 90000 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const state = await page.evaluate(async ({ build, files, gone }) => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      const keys = await caches.keys();
+      const name = keys.find((k) => k.endsWith(`:${build}`));
+      const held = name ? (await (await caches.open(name)).keys()).map((r) => r.url) : [];
+      return {
+        active: reg && reg.active ? reg.active.state : null,
+        pending: Boolean(reg && (reg.installing || reg.waiting)),
+        controlled: navigator.serviceWorker.controller !== null,
+        cache: name || null,
+        missing: reg ? files.map((f) => new URL(f, reg.scope).href).filter((u) => !held.includes(u)) : files,
+        left: keys.filter((k) => gone.some((g) => k.endsWith(`:${g}`))),
+      };
+    }, { build, files, gone });
+    if (state.active === 'activated' && !state.pending && state.controlled && state.cache
+        && state.missing.length === 0 && state.left.length === 0) return;
+    if (Date.now() > end) throw new Error(`the offline copy of build ${build} is not in place: ${JSON.stringify(state)}`);
+    await sleep(100);
+  }
 }
 
 test('offline: two builds under two paths keep their own copies; a new build behind max-age replaces every file', async () => {
@@ -552,11 +580,11 @@ test('offline: two builds under two paths keep their own copies; a new build beh
   try {
     const game = await openGame(PHONE, ctx, `${origin}/games/vellora/`);
     await waitForLine(game, 'TTL enterScene()');
-    await waitForOfflineCopy(game.page, buildA);
+    await waitForOfflineCopy(game.page, buildA, filesOf(join(top, 'games/vellora')));
     let from = game.lines.length;
     await game.page.goto(`${origin}/games/vellora-next/`);
     await waitForLine(game, 'TTL enterScene()', { from });
-    await waitForOfflineCopy(game.page, buildB);
+    await waitForOfflineCopy(game.page, buildB, filesOf(join(top, 'games/vellora-next')));
     // Each path's copy is whole after the other was installed.
     for (const [build, path] of [[buildA, '/games/vellora/'], [buildB, '/games/vellora-next/']]) {
       const whole = await game.page.evaluate(async ({ build, url }) => {
@@ -582,14 +610,14 @@ test('offline: two builds under two paths keep their own copies; a new build beh
       'index.html': page1.replace('<head>', '<head>\n<!-- second build -->'),
       'vellora.js': `${readFileSync(join(SITE, 'vellora.js'), 'utf8')}\n// second build\n`,
     });
-    const files = JSON.parse(readFileSync(join(dirA, 'sw.js'), 'utf8').match(/const FILES = (\[[^\]]*\])/)[1].replace(/'/g, '"'));
+    const files = filesOf(dirA);
     from = game.lines.length;
     const since = asked.length;
     await game.page.goto(`${origin}/games/vellora/`);
     await waitForLine(game, 'TTL enterScene()', { from });
     await game.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await game.page.waitForFunction(({ a2, a }) => caches.keys().then((k) => k.some((n) => n.endsWith(`:${a2}`)) && !k.some((n) => n.endsWith(`:${a}`))),
-      { a2: buildA2, a: buildA }, { timeout: 20000 });
+    // The new worker takes over with every file, and the old build's copy is gone.
+    await waitForOfflineCopy(game.page, buildA2, files, { gone: [buildA] });
     const fetched = new Set(asked.slice(since).map((u) => u.replace(/^\/games\/vellora\//, '')));
     const missed = files.map((f) => (f === './' ? '' : f)).filter((f) => !fetched.has(f));
     assert.deepEqual(missed, [], 'every file of the new build was fetched from the server');
@@ -599,6 +627,10 @@ test('offline: two builds under two paths keep their own copies; a new build beh
       return [await (await c.match('./')).text(), await (await c.match('vellora.js')).text()];
     }, buildA2);
     assert.ok(kept[0].includes('<!-- second build -->') && kept[1].includes('// second build'), 'the new files are kept');
+    // It stays: a further check with the host installs no worker and brings
+    // no old copy back.
+    await game.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await waitForOfflineCopy(game.page, buildA2, files, { gone: [buildA], timeout: 0 });
     assert.ok((await game.page.evaluate(() => caches.keys())).some((k) => k.endsWith(`:${buildB}`)), 'the other path keeps its copy');
   } finally {
     await ctx.close();
