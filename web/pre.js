@@ -43,10 +43,9 @@ Module.preRun.push(function () {
 });
 
 // Where the browser has no WebGL at all (WebKit with it turned off), the
-// runtime's getContext wrapper (built in when WebGL 2 is allowed) would test
-// against a WebGL class that does not exist and throw, so even the 2D canvas
-// fallback failed. Marking the wrapper as installed keeps the canvas's own
-// getContext.
+// runtime's getContext wrapper would test against a WebGL class that does
+// not exist and throw, so even the 2D canvas fallback failed. Marking the
+// wrapper as installed keeps the canvas's own getContext.
 if (typeof WebGLRenderingContext === 'undefined' && Module.canvas) {
   Module.canvas.getContextSafariWebGL2Fixed = Module.canvas.getContext;
 }

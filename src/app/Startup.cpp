@@ -81,7 +81,7 @@ void Startup::startPart(int part) {
             engine_.display().warmImage(Splash::kImage);
             break;
         case kServices:
-            start(errorReports_);
+            start();
             // A stepped start spreads the splash's preload too: a part a frame.
             if (Preloader) Preloader->spreadOverFrames = stepped_;
             break;
@@ -89,11 +89,11 @@ void Startup::startPart(int part) {
             // Built on first use, which is the preload's start-up save.
             BoardLayouts::all();
             break;
-        default: showSplash(firstBoard_, firstStart_); break;
+        default: showSplash(); break;
     }
 }
 
-void Startup::start(bool errorReports) {
+void Startup::start() {
     prepareDisplay();
     createServices();
     // The first line of every run's trace: what draws it.
@@ -104,18 +104,18 @@ void Startup::start(bool errorReports) {
         if (USR) USR->saveFailed(why);
     });
     ErrorReportSettings reports;
-    reports.turnedOff = !errorReports;
+    reports.turnedOff = !errorReports_;
     ErrorReporting = std::make_unique<class ErrorReporting>(engine_.events(), engine_.http(), engine_.device(), reports);
     createGameModules();
     registerScenes(*storyboard);
 }
 
-void Startup::showSplash(const std::string& firstBoard, const std::string& firstStart) {
+void Startup::showSplash() {
     SceneOptions splash;
-    if (!firstBoard.empty()) splash.params = {{"board", firstBoard}};
-    if (!firstBoard.empty() && !firstStart.empty()) splash.params = {{"board", firstBoard}, {"start", firstStart}, {"link", true}};
+    if (!firstBoard_.empty()) splash.params = {{"board", firstBoard_}};
+    if (!firstBoard_.empty() && !firstStart_.empty()) splash.params = {{"board", firstBoard_}, {"start", firstStart_}, {"link", true}};
     const plat::PageAddress page = plat::pageAddress();
-    if (firstBoard.empty()) {
+    if (firstBoard_.empty()) {
         if (std::optional<GameLink> link = GameLink::fromAddress(page.fragment, page.query))
             splash.params = {{"board", link->board}, {"start", link->start}, {"link", true}};
     }

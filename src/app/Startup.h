@@ -35,8 +35,8 @@ private:
     static constexpr int kStartParts = 8;  // the asset checks' 4 parts and 4 more
     static bool steppedOnly(int part);
     void startPart(int part);
-    void start(bool errorReports);
-    void showSplash(const std::string& firstBoard, const std::string& firstStart);
+    void start();
+    void showSplash();
     void prepareDisplay();
     void registerHandlers();
     void unregisterHandlers();

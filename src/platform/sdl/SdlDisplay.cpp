@@ -253,12 +253,9 @@ bool SdlDisplay::probeImage(const std::string& file, int& width, int& height, st
     height = surface->h;
 #ifdef __EMSCRIPTEN__
     if (!std::filesystem::path(file).is_absolute() && !textures_.count(path)) {
-        auto modified = std::filesystem::last_write_time(path, ec);
-        std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
-        if (!ec) {
-            if (auto tex = wrapSurface(std::move(surface), painter_->wantsPixels()))
-                textures_[path] = CachedTexture{tex, modified, size};
-        }
+        CachedTexture entry;
+        if (stampOf(path, entry) && (entry.texture = wrapSurface(std::move(surface), painter_->wantsPixels())))
+            textures_[path] = std::move(entry);
     }
 #endif
     return true;
@@ -290,22 +287,29 @@ std::shared_ptr<Texture> SdlDisplay::wrapSurface(SurfacePtr surface, bool keep) 
     return tex;
 }
 
+// The file's time and size, which tell a cached texture whether its file
+// was rewritten since; false when the file cannot be read.
+bool SdlDisplay::stampOf(const std::string& path, CachedTexture& entry) {
+    std::error_code ec;
+    entry.modified = std::filesystem::last_write_time(path, ec);
+    if (!ec) entry.size = std::filesystem::file_size(path, ec);
+    return !ec;
+}
+
 std::shared_ptr<Texture> SdlDisplay::loadTexture(const std::string& file) {
     std::string path = assetPath(file);
     auto it = textures_.find(path);
     // The game's own images do not change while it runs: a screen of many
     // rows finds each in the cache without asking the disk.
     if (it != textures_.end() && !std::filesystem::path(file).is_absolute()) return it->second.texture;
-    std::error_code ec;
-    auto modified = std::filesystem::last_write_time(path, ec);
-    std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
-    if (ec) {
+    CachedTexture entry;
+    if (!stampOf(path, entry)) {
         reportOnce("missing image: " + file);
         return nullptr;
     }
     // The cache is keyed by path but checked against the file's time and size,
     // so a file rewritten at run time (the end-of-game capture) is reloaded.
-    if (it != textures_.end() && it->second.modified == modified && it->second.size == size) {
+    if (it != textures_.end() && it->second.modified == entry.modified && it->second.size == entry.size) {
         return it->second.texture;
     }
     SurfacePtr surface(IMG_Load(path.c_str()));
@@ -318,7 +322,8 @@ std::shared_ptr<Texture> SdlDisplay::loadTexture(const std::string& file) {
         std::cerr << "cannot make a texture of " << file << ": " << SDL_GetError() << "\n";
         return nullptr;
     }
-    textures_[path] = CachedTexture{tex, modified, size};
+    entry.texture = tex;
+    textures_[path] = std::move(entry);
     return tex;
 }
 

@@ -97,6 +97,7 @@ private:
         std::filesystem::file_time_type modified;
         std::uintmax_t size = 0;
     };
+    static bool stampOf(const std::string& path, CachedTexture& entry);
     void openWindow(const EngineOptions& options);
     bool softwareGl() const;
     void openHiddenWindow();
