@@ -321,6 +321,37 @@ TEST_F(StartupTest, ResizeRemeasuresTheScreen) {
     EXPECT_NEAR(screen->minX, -79.875, 1e-9);
 }
 
+// The splash's frames, counted from the one it enters on: the preload starts
+// on its third and the title takes over on the frame after the preload's
+// last part, in one go or spread over frames.
+TEST_F(StartupTest, TheSplashPreloadsOnItsThirdFrameAndLeavesOnTheFrameAfter) {
+    for (bool spread : {false, true}) {
+        SCOPED_TRACE(spread ? "spread over frames" : "in one go");
+        CaptureCout out;
+        start();
+        ASSERT_TRUE(Preloader);
+        Preloader->spreadOverFrames = spread;
+        int entered = -1, started = -1, done = -1, left = -1;
+        for (int frame = 0; frame < 60 && left < 0; ++frame) {
+            frames(1);
+            const std::string lines = out.take();
+            auto at = [&](const char* line, int& when) {
+                if (when < 0 && lines.find(line) != std::string::npos) when = frame;
+            };
+            at("SPL enterScene()", entered);
+            at("PRE start", started);
+            at("PRE cpost", done);
+            at("SPL exitScene()", left);
+        }
+        ASSERT_GE(entered, 0);
+        EXPECT_EQ(started - entered, 3);
+        EXPECT_GE(done, started);
+        EXPECT_EQ(left - done, 1);
+        game_.reset();
+        engine_.reset();
+    }
+}
+
 TEST_F(StartupTest, LeavingBeforeThePreloadKeepsTheStoredSettings) {
     const std::string stored = R"({"launchCount":7,"wantMusic":false})";
     for (auto event : {plat::SystemEvent::ApplicationSuspend, plat::SystemEvent::ApplicationExit}) {
